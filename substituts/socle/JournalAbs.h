@@ -1,0 +1,37 @@
+#pragma once
+// The black-box journal: one line per call, appended to the machine's journal file
+// (<machine>/agent/journal.txt, UTF-8). Each line reads
+//   "2026-12-12 16:13:16.123 [pid]\t" + text   (or "[pid]\t" + text without the time)
+// Line feeds inside a text are written as the two characters "\n" so that one call
+// stays one line.
+
+#include "UniChaine.h"
+
+#include <QString>
+#include <vector>
+
+class JournalAbs {
+public:
+    virtual ~JournalAbs() = default;
+    // `horodatee`: begin the line with the date and time; `vidage`: flush at once
+    // (lines are always written through, so it changes nothing here).
+    virtual void EcritLigne(const UniChaine& ligne, bool horodatee = true, bool vidage = true) = 0;
+};
+
+JournalAbs& PreteBoiteNoire();
+
+namespace Journal {
+
+struct Entree {
+    QString entete; // time and process
+    QString texte;
+};
+
+// Host path of the journal file; empty when no machine is set.
+QString Fichier();
+// The entries written from byte `depuis` of the file on (0: all of them).
+std::vector<Entree> LisEntrees(qint64 depuis = 0);
+// Current size of the file, to read later only what comes after.
+qint64 Taille();
+
+} // namespace Journal

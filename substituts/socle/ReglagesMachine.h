@@ -1,0 +1,20 @@
+#pragma once
+// Settings that several stand-ins read from the machine folder:
+//   <machine>/machine.ini        [machine] utilisateur=<the Windows user name>
+//   <machine>/agent/reglages.ini [agent] langue=<1 French, 2 Canadian English, 3 English>
+
+#include <QString>
+
+namespace ReglagesMachine {
+
+QString NomUtilisateur();
+
+// The agent's language (DLocale value); French (1) when unset or unknown.
+int Langue();
+void MetsLangue(int langue);
+
+// Any value of the agent's settings file; `defaut` when absent.
+QString DonneReglageAgent(const QString& cle, const QString& defaut = QString());
+void MetsReglageAgent(const QString& cle, const QString& valeur);
+
+} // namespace ReglagesMachine

@@ -1,0 +1,37 @@
+#pragma once
+// Files on the machine's Windows paths.
+
+#include "UniChemin.h"
+
+#include <QByteArray>
+
+namespace RoutinesFichier {
+
+// True for an existing file or folder.
+bool FichierExiste(const UniChemin& chemin);
+// True for a file that can be opened for reading.
+bool PeutLire(const UniChemin& chemin);
+// Copies a file over any existing target; the target is replaced whole or not at all.
+bool CopieFichier(const UniChemin& source, const UniChemin& cible);
+
+// Options of DetruisFichier.
+enum OptionsDestruction : unsigned {
+    // A read-only file is refused, as by Windows, unless this bit is given.
+    DetruisMemeEnLectureSeule = 0x4,
+};
+// True when the file is gone afterwards (also when it was never there).
+bool DetruisFichier(const UniChemin& chemin, unsigned options = 0);
+
+// Windows' read-only attribute, kept as the host file's write permission.
+bool EstEnLectureSeule(const UniChemin& chemin);
+bool MetsLectureSeule(const UniChemin& chemin, bool lectureSeule);
+
+// Whole content of a file, or false when it cannot be read.
+bool LisOctets(const UniChemin& chemin, QByteArray& octets);
+// Writes a whole file atomically (new file, then rename), creating its folders.
+bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets);
+
+// The host path behind a Windows path; empty when it has none.
+QString CheminHote(const UniChemin& chemin);
+
+} // namespace RoutinesFichier
