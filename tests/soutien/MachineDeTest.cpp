@@ -1,0 +1,72 @@
+#include "MachineDeTest.h"
+
+#include "JournalAbs.h"
+#include "Machine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void MachineDeTest::SetUp() {
+    dossier = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dossier->isValid());
+    Machine::Choisis(dossier->path());
+    debutJournal = Journal::Taille();
+}
+
+void MachineDeTest::TearDown() {
+    Machine::Choisis(QString());
+    dossier.reset();
+}
+
+QString MachineDeTest::Racine() const {
+    return dossier->path();
+}
+
+QString MachineDeTest::Hote(const UniChemin& chemin) const {
+    return Machine::CheminHote(chemin.DonneQString());
+}
+
+QString MachineDeTest::HoteTelQuel(const UniChemin& chemin) const {
+    QString q = chemin.DonneQString();
+    q.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return Racine() + QLatin1Char('/') + q.left(1).toUpper() + q.mid(2);
+}
+
+void MachineDeTest::EcrisFichier(const UniChemin& chemin, const QByteArray& contenu) const {
+    const QString hote = HoteTelQuel(chemin);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(hote).absolutePath())) << hote.toStdString();
+    QFile f(hote);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << hote.toStdString();
+    ASSERT_EQ(f.write(contenu), contenu.size());
+}
+
+void MachineDeTest::CreeDossier(const UniChemin& chemin) const {
+    ASSERT_TRUE(QDir().mkpath(HoteTelQuel(chemin)));
+}
+
+QByteArray MachineDeTest::LisFichier(const UniChemin& chemin) const {
+    QFile f(Hote(chemin));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void MachineDeTest::CopieDonnee(const QString& fichierHote, const UniChemin& chemin) const {
+    QFile f(fichierHote);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fichierHote.toStdString();
+    EcrisFichier(chemin, f.readAll());
+}
+
+std::vector<QString> MachineDeTest::LignesJournal() const {
+    std::vector<QString> lignes;
+    for (const Journal::Entree& e : Journal::LisEntrees(debutJournal))
+        lignes.push_back(e.texte);
+    return lignes;
+}
+
+QString Donnee(const QString& nom) {
+    return QStringLiteral(DOSSIER_DONNEES_TESTS "/") + nom;
+}
+
+QString Binaire(const QString& nom) {
+    return QStringLiteral(DOSSIER_BINAIRES "/") + nom;
+}
