@@ -1,6 +1,6 @@
 #include "Processus.h"
 
-#include <QtGlobal>
+#include <QString>
 #include <atomic>
 
 namespace Processus {
