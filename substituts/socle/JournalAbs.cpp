@@ -22,7 +22,8 @@ public:
         texte.replace(QLatin1Char('\r'), QLatin1String("\\n"));
         QString entete = QStringLiteral("[%1]").arg(QCoreApplication::applicationPid());
         if (horodatee)
-            entete = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) + entete;
+            entete =
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) + entete;
         const QByteArray octets = (entete + QLatin1Char('\t') + texte + QLatin1Char('\n')).toUtf8();
         QDir().mkpath(QFileInfo(fichier).absolutePath());
         QFile f(fichier);

@@ -8,6 +8,13 @@ namespace ReglagesMachine {
 
 namespace {
 
+// Settings files are UTF-8 text.
+struct Reglages : QSettings {
+    explicit Reglages(const QString& fichier) : QSettings(fichier, QSettings::IniFormat) {
+        setIniCodec("UTF-8");
+    }
+};
+
 QString FichierAgent() {
     const QString dossier = Machine::DossierAgent();
     return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/reglages.ini");
@@ -19,7 +26,7 @@ QString NomUtilisateur() {
     const QString racine = Machine::Dossier();
     if (racine.isEmpty())
         return QStringLiteral("Utilisateur");
-    QSettings s(racine + QStringLiteral("/machine.ini"), QSettings::IniFormat);
+    Reglages s(racine + QStringLiteral("/machine.ini"));
     const QString nom = s.value(QStringLiteral("machine/utilisateur")).toString();
     // A name that would add path components is not a user name.
     if (nom.isEmpty() || nom.contains(QLatin1Char('\\')) || nom.contains(QLatin1Char('/')) || nom == "." ||
@@ -32,7 +39,7 @@ QString DonneReglageAgent(const QString& cle, const QString& defaut) {
     const QString fichier = FichierAgent();
     if (fichier.isEmpty())
         return defaut;
-    QSettings s(fichier, QSettings::IniFormat);
+    Reglages s(fichier);
     return s.value(QStringLiteral("agent/") + cle, defaut).toString();
 }
 
@@ -40,7 +47,7 @@ void MetsReglageAgent(const QString& cle, const QString& valeur) {
     const QString fichier = FichierAgent();
     if (fichier.isEmpty())
         return;
-    QSettings s(fichier, QSettings::IniFormat);
+    Reglages s(fichier);
     s.setValue(QStringLiteral("agent/") + cle, valeur);
 }
 

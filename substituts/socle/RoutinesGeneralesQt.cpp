@@ -21,7 +21,8 @@ struct FermeMembre {
 
 bool LisMembre(const QString& hote, const QByteArray& nom, QByteArray& octets) {
     int erreur = 0;
-    std::unique_ptr<zip_t, FermeArchive> archive(zip_open(hote.toLocal8Bit().constData(), ZIP_RDONLY, &erreur));
+    std::unique_ptr<zip_t, FermeArchive> archive(
+        zip_open(hote.toLocal8Bit().constData(), ZIP_RDONLY, &erreur));
     if (!archive)
         return false;
     zip_stat_t info;
@@ -35,18 +36,21 @@ bool LisMembre(const QString& hote, const QByteArray& nom, QByteArray& octets) {
     octets.resize(static_cast<int>(info.size));
     zip_int64_t lus = 0;
     while (static_cast<zip_uint64_t>(lus) < info.size) {
-        const zip_int64_t n = zip_fread(membre.get(), octets.data() + lus, info.size - static_cast<zip_uint64_t>(lus));
+        const zip_int64_t n =
+            zip_fread(membre.get(), octets.data() + lus, info.size - static_cast<zip_uint64_t>(lus));
         if (n <= 0)
             return false;
         lus += n;
     }
-    return true;
+    // The checksum is only checked when the end of the member is read.
+    char fin = 0;
+    return zip_fread(membre.get(), &fin, 1) == 0;
 }
 
 } // namespace
 
-bool DonneContenuFichier(const UniChemin& archive, const UniChaine& membre, UniChaine::Codage codage, int format,
-                         UniChaine& texte) {
+bool DonneContenuFichier(const UniChemin& archive, const UniChaine& membre, UniChaine::Codage codage,
+                         int format, UniChaine& texte) {
     const QString hote = RoutinesFichier::CheminHote(archive);
     QByteArray octets;
     if (hote.isEmpty() || membre.EstVide() || !LisMembre(hote, membre.DonneQString().toUtf8(), octets))

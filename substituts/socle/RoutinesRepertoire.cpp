@@ -11,8 +11,8 @@ namespace RoutinesRepertoire {
 
 namespace {
 
-void Liste(const QString& hote, const QString& prefixe, const QString& motif, bool avecDossiers, bool recursif,
-           bool seulementDossiers, std::vector<QString>& noms) {
+void Liste(const QString& hote, const QString& prefixe, const QString& motif, bool avecDossiers,
+           bool recursif, bool seulementDossiers, std::vector<QString>& noms) {
     QDir dossier(hote);
     const QFileInfoList entrees =
         dossier.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -43,8 +43,8 @@ std::vector<UniChaine> ListeTousLesFichiers(const UniChemin& dossier, bool avecD
     if (hote.isEmpty() || !QFileInfo(hote).isDir())
         return resultat;
     std::vector<QString> noms;
-    Liste(hote, QString(), motif.EstVide() ? QStringLiteral("*") : motif.DonneQString(), avecDossiers, recursif,
-          seulementDossiers, noms);
+    Liste(hote, QString(), motif.EstVide() ? QStringLiteral("*") : motif.DonneQString(), avecDossiers,
+          recursif, seulementDossiers, noms);
     std::stable_sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

@@ -48,7 +48,8 @@ const char* NomLocale(int locale) {
 
 // The magic number of a GNU .mo file, in either byte order.
 bool EstCatalogueGettext(const QByteArray& octets) {
-    return octets.size() >= 28 && (octets.startsWith("\xde\x12\x04\x95") || octets.startsWith("\x95\x04\x12\xde"));
+    return octets.size() >= 28 &&
+           (octets.startsWith("\xde\x12\x04\x95") || octets.startsWith("\x95\x04\x12\xde"));
 }
 
 std::unique_ptr<std::locale> CreeLocale(const QByteArray& octets, DLocale locale) {
@@ -69,7 +70,8 @@ std::unique_ptr<std::locale> CreeLocale(const QByteArray& octets, DLocale locale
 
 } // namespace
 
-bool InitLocaleAvecQRC(EntreeCatalogue** table, const UniChaine& cheminRessource, DLocale locale, bool remplacer) {
+bool InitLocaleAvecQRC(EntreeCatalogue** table, const UniChaine& cheminRessource, DLocale locale,
+                       bool remplacer) {
     if (table == nullptr || NomLocale(locale)[0] == '\0')
         return false;
     QFile ressource(cheminRessource.DonneQString());

@@ -30,7 +30,8 @@ UniChaine::UniChaine(const char* texte, Codage codage)
 UniChaine::UniChaine(const std::string& texte, Codage codage)
     : q(Decode(texte.data(), static_cast<int>(texte.size()), codage)) {}
 
-UniChaine::UniChaine(const wchar_t* texte) : q(texte == nullptr ? QString() : QString::fromWCharArray(texte)) {}
+UniChaine::UniChaine(const wchar_t* texte)
+    : q(texte == nullptr ? QString() : QString::fromWCharArray(texte)) {}
 
 UniChaine::UniChaine(const char16_t* texte) : q(texte == nullptr ? QString() : QString::fromUtf16(texte)) {}
 

@@ -50,7 +50,8 @@ public:
     UniChaine SousChaine(long debut, long nombre = -1) const;
 
     // Finds `quoi` at or after `debut`; `position` receives where, or -1.
-    bool Contient(const UniChaine& quoi, long& position, long debut = 0, unsigned options = MalgrayAucun) const;
+    bool Contient(const UniChaine& quoi, long& position, long debut = 0,
+                  unsigned options = MalgrayAucun) const;
     bool Contient(const UniChaine& quoi, unsigned options = MalgrayAucun) const;
     bool Contient(UniCaractere c, long& position, long debut = 0, unsigned options = MalgrayAucun) const;
 

@@ -35,7 +35,8 @@ UniChaine Fichier::DecodeTexte(const QByteArray& octets) {
     if (octets.startsWith("\xFF\xFE") || octets.startsWith("\xFE\xFF"))
         return UniChaine(QTextCodec::codecForName("UTF-16")->toUnicode(octets));
     QTextCodec::ConverterState etat(QTextCodec::ConvertInvalidToNull);
-    const QString texte = QTextCodec::codecForName("UTF-8")->toUnicode(octets.constData(), octets.size(), &etat);
+    const QString texte =
+        QTextCodec::codecForName("UTF-8")->toUnicode(octets.constData(), octets.size(), &etat);
     if (etat.invalidChars == 0)
         return UniChaine(texte);
     return UniChaine(QTextCodec::codecForName("Windows-1252")->toUnicode(octets));

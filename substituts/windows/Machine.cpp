@@ -57,7 +57,8 @@ QString Machine::CheminHote(const QString& cheminWindows) {
         return {};
     QString chemin = cheminWindows;
     chemin.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    if (chemin.size() < 2 || !chemin[0].isLetter() || chemin[0].unicode() > 127 || chemin[1] != QLatin1Char(':'))
+    if (chemin.size() < 2 || !chemin[0].isLetter() || chemin[0].unicode() > 127 ||
+        chemin[1] != QLatin1Char(':'))
         return {};
 
     QStringList pile;

@@ -15,10 +15,12 @@ bool CreeZip(const QString& cheminHote, const MembresZip& membres) {
         // libzip reads the buffers when the archive is closed: keep copies until then.
         auto* copie = static_cast<char*>(malloc(static_cast<size_t>(contenu.size()) + 1));
         memcpy(copie, contenu.constData(), static_cast<size_t>(contenu.size()));
-        zip_source_t* source = zip_source_buffer(archive, copie, static_cast<zip_uint64_t>(contenu.size()), 1);
+        zip_source_t* source =
+            zip_source_buffer(archive, copie, static_cast<zip_uint64_t>(contenu.size()), 1);
         if (source == nullptr)
             free(copie);
-        if (source == nullptr || zip_file_add(archive, nom.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        if (source == nullptr ||
+            zip_file_add(archive, nom.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
             zip_discard(archive);
             return false;

@@ -7,13 +7,17 @@ namespace {
 
 TEST(UniChaine, ConstructionDepuisChaqueForme) {
     const UniChaine reference("Étape inachevée");
-    EXPECT_EQ(UniChaine(std::string("\xc9tape inachev\xe9" "e"), UniChaine::Systeme), reference);
+    EXPECT_EQ(UniChaine(std::string("\xc9tape inachev\xe9"
+                                    "e"),
+                        UniChaine::Systeme),
+              reference);
     EXPECT_EQ(UniChaine(L"Étape inachevée"), reference);
     EXPECT_EQ(UniChaine(u"Étape inachevée"), reference);
     EXPECT_EQ(UniChaine(QStringLiteral("Étape inachevée")), reference);
     EXPECT_EQ(reference.Longueur(), 15);
     EXPECT_EQ(reference.PreteCString(), "Étape inachevée");
-    EXPECT_EQ(reference.PreteCString(UniChaine::Systeme), "\xc9tape inachev\xe9" "e");
+    EXPECT_EQ(reference.PreteCString(UniChaine::Systeme), "\xc9tape inachev\xe9"
+                                                          "e");
     EXPECT_TRUE(kUniChaineNulle.EstVide());
     std::ostringstream flux;
     flux << reference;
@@ -140,7 +144,7 @@ TEST(UniCaractere, Categories) {
         bool alphanumerique;
         bool sansAccent;
     };
-    const Cas cas[] = {{u'a', true, true},  {u'Z', true, true},   {u'7', true, true},  {u'é', true, false},
+    const Cas cas[] = {{u'a', true, true},  {u'Z', true, true},   {u'7', true, true},   {u'é', true, false},
                        {u'ж', true, false}, {u' ', false, false}, {u'.', false, false}, {u'#', false, false}};
     for (const Cas& c : cas) {
         EXPECT_EQ(UniCaractere::EstAlphaNumerique(c.c), c.alphanumerique) << static_cast<int>(c.c);

@@ -16,7 +16,8 @@ TEST_F(TestsMachine, UnCheminTrouveLeFichierQuelleQueSoitSaCasse) {
 
 TEST_F(TestsMachine, UnNomNouveauGardeLaCasseDonnee) {
     CreeDossier("C:\\Users");
-    EXPECT_EQ(Machine::CheminHote("C:\\USERS\\Nouveau\\Fichier.TXT"), Racine() + "/C/Users/Nouveau/Fichier.TXT");
+    EXPECT_EQ(Machine::CheminHote("C:\\USERS\\Nouveau\\Fichier.TXT"),
+              Racine() + "/C/Users/Nouveau/Fichier.TXT");
 }
 
 TEST_F(TestsMachine, LesCheminsRestentDansLeurLecteur) {

@@ -1,0 +1,6 @@
+#pragma once
+// The compiled-in resource set (the three catalogues), registered with Qt.
+
+void EnregistreRessourcesCompilees();
+void DesenregistreRessourcesCompilees();
+bool RessourcesCompileesEnregistrees();
