@@ -2,6 +2,7 @@
 // The toolkit's Unicode string: the type of every text that crosses the module boundary.
 // Held as UTF-16; lengths and positions count UTF-16 units.
 
+#include "CStringW.h"
 #include "FormatImprime.h"
 #include "UniCaractere.h"
 
@@ -26,6 +27,7 @@ public:
     UniChaine(const char16_t* texte, size_t unites);
     UniChaine(const std::u16string& texte);
     UniChaine(const QString& texte) : q(texte) {}
+    UniChaine(const CStringW& texte) : q(texte.DonneQString()) {}
     UniChaine(UniCaractere c);
 
     bool operator==(const UniChaine& autre) const { return q == autre.q; }

@@ -2,10 +2,14 @@
 
 #include "JournalAbs.h"
 #include "Machine.h"
+#include "PrefsGeneralesQt.h"
+#include "Processus.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 void MachineDeTest::SetUp() {
     dossier = std::make_unique<QTemporaryDir>();
@@ -56,6 +60,14 @@ void MachineDeTest::CopieDonnee(const QString& fichierHote, const UniChemin& che
     EcrisFichier(chemin, f.readAll());
 }
 
+void MachineDeTest::MetsRegistre(const UniChaine& cle, const UniChaine& nom, const UniChaine& valeur,
+                                 int format) const {
+    const bool eleve = Processus::EstEleve();
+    Processus::MetsEleve(true);
+    PrefsGeneralesQt(cle, 0, 1, format).Mets(nom, valeur);
+    Processus::MetsEleve(eleve);
+}
+
 std::vector<QString> MachineDeTest::LignesJournal() const {
     std::vector<QString> lignes;
     for (const Journal::Entree& e : Journal::LisEntrees(debutJournal))
@@ -69,4 +81,18 @@ QString Donnee(const QString& nom) {
 
 QString Binaire(const QString& nom) {
     return QStringLiteral(DOSSIER_BINAIRES "/") + nom;
+}
+
+QByteArray OctetsPng(int largeur, int hauteur, const QColor& couleur) {
+    QImage image(largeur, hauteur, QImage::Format_ARGB32);
+    image.fill(couleur);
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    return octets;
+}
+
+void PrintTo(const QString& texte, std::ostream* flux) {
+    *flux << '"' << texte.toStdString() << '"';
 }

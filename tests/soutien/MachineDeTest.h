@@ -6,6 +6,7 @@
 #include "UniChemin.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +31,11 @@ protected:
     // Copies a file of tests/donnees (or any host file) into the machine.
     void CopieDonnee(const QString& fichierHote, const UniChemin& chemin) const;
 
+    // Writes a registry value as text (REG_SZ) with an elevated process's rights;
+    // `format` chooses the view (PrefsGeneralesQt formats).
+    void MetsRegistre(const UniChaine& cle, const UniChaine& nom, const UniChaine& valeur,
+                      int format = 0) const;
+
     // Texts of the journal lines written since the test began.
     std::vector<QString> LignesJournal() const;
 
@@ -39,6 +45,12 @@ private:
     std::unique_ptr<QTemporaryDir> dossier;
     qint64 debutJournal = 0;
 };
+
+// Readable failures for Qt texts.
+void PrintTo(const QString& texte, std::ostream* flux);
+
+// A PNG image of one colour.
+QByteArray OctetsPng(int largeur, int hauteur, const QColor& couleur);
 
 // Host path of a file of tests/donnees.
 QString Donnee(const QString& nom);

@@ -1,0 +1,24 @@
+#pragma once
+// The agent's pseudo-preferences: booleans under UTF-8 keys, kept across runs and
+// shared by every process of the machine. Keys are any non-empty valid UTF-8 text,
+// taken exactly (case, dots, accents). The store is
+// <machine>/agent/pseudoprefs.json, one JSON object of key -> true/false; a store
+// that cannot be read is reported on stderr, answers the defaults and is never
+// overwritten.
+
+#include <string>
+#include <vector>
+
+class PseudoPrefsVireline {
+public:
+    // The value last written under the key, by any process; `defaut` when there is
+    // none or the store cannot be read.
+    static bool DonneValeurPrefBooleen(const std::string& cleUtf8, bool defaut);
+    // True once the value is saved. An empty or invalid UTF-8 key is refused.
+    static bool EcrisValeurPrefBooleen(const std::string& cleUtf8, bool valeur);
+
+    // Every key written, in byte order; none when the store cannot be read.
+    static std::vector<std::string> DonneCles();
+    // True when the key is gone afterwards (also when it was never written).
+    static bool EnleveValeurPref(const std::string& cleUtf8);
+};

@@ -1,0 +1,39 @@
+#pragma once
+// A JSON document kept in one file of the machine folder and shared by every
+// process of the machine: changes are made under a lock file and saved
+// atomically (new file, then rename), so a reader always sees a whole committed
+// document. A file that cannot be read or that does not hold the expected
+// document is reported on stderr and never overwritten.
+
+#include <QString>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+class FichierJsonPartage {
+public:
+    // Why a parsed document is not the expected one; empty when it is.
+    using Verification = std::function<QString(const nlohmann::json&)>;
+
+    // `description` names the store in messages ("Bureau", ...). An empty host
+    // path (no machine chosen) makes every operation fail with a message.
+    FichierJsonPartage(const QString& cheminHote, const QString& description, Verification verification);
+
+    // The committed document; an empty object when the file does not exist yet.
+    // Nothing (and a message) when it cannot be read or is not the expected document.
+    std::optional<nlohmann::json> Lis() const;
+
+    // Reads the document under the lock, lets `modification` change it and saves
+    // it. When `modification` answers false, nothing is saved and false is the
+    // answer. False too, with a message, when the lock cannot be taken, the file
+    // is unreadable or corrupt, or the new file cannot be written.
+    bool Modifie(const std::function<bool(nlohmann::json&)>& modification) const;
+
+private:
+    bool Enregistre(const nlohmann::json& document) const;
+    void Signale(const QString& probleme) const;
+
+    QString chemin;
+    QString description;
+    Verification verification;
+};

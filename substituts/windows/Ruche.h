@@ -1,0 +1,36 @@
+#pragma once
+// The machine's two hives, HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER, each kept
+// in one file of the machine folder, <machine>/registre/HKLM.reg and HKCU.reg,
+// in regedit's format (FormatRegedit.h).
+//
+// Every read takes the file as committed now, so a process sees at once what
+// another one committed (the parsed keys are reused while the bytes stay the
+// same). Changes are serialised between processes by a lock file beside the
+// hive (HKLM.reg.lock) and saved atomically: a new file, then a rename. A hive
+// that cannot be parsed is reported on stderr with its line, answers
+// ERROR_BADDB, and is never overwritten.
+
+#include "CleRegistre.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Ruche {
+public:
+    enum Racine { MachineLocale, UtilisateurCourant };
+
+    // "HKEY_LOCAL_MACHINE" or "HKEY_CURRENT_USER".
+    static QString Nom(Racine racine);
+    // Host path of the hive file; empty when no machine is chosen.
+    static QString Fichier(Racine racine);
+
+    // The committed keys: ERROR_SUCCESS, ERROR_BADDB when the file cannot be
+    // parsed, ERROR_REGISTRY_IO_FAILED when it cannot be read or there is no machine.
+    static LONG Lis(Racine racine, std::shared_ptr<const CleRegistre>& cles);
+
+    // Reads the hive under the lock and lets `modification` change the keys; they
+    // are saved when it answers ERROR_SUCCESS and something changed. Its answer,
+    // or the reading or saving error, is the result.
+    static LONG Modifie(Racine racine, const std::function<LONG(CleRegistre&)>& modification);
+};
