@@ -1,0 +1,117 @@
+// The add and removal runs: prerequisites in one go, and whether the connector
+// counts as added or removed.
+
+#include "ImplIntegrationLogiciel.h"
+
+#include "Catalogues.h"
+
+#include <boost/locale/format.hpp>
+
+// "Étape inachevée : {1}" in the agent's language, with the step's title.
+UniChaine ImplIntegrationLogiciel::DonneTexteEtapeInachevee(IEtapeIntegration& etape) {
+    const std::string modele = _Tr(DonneCatalogueCourant(), "Étape inachevée : {1}").PreteCString();
+    // The format keeps a reference to its argument until it is rendered.
+    const UniChaine titre = etape.DonneTitre();
+    boost::locale::format format(modele);
+    format % titre;
+    return UniChaine(format.str(std::locale()));
+}
+
+namespace {
+
+bool EffectuePrerequis(const ListeEtapes& etapes) {
+    bool resultat = true;
+    for (std::shared_ptr<IEtapeIntegration> etape : etapes) {
+        // Every prerequisite is performed, even after one has failed.
+        if (etape->EstPrerequis())
+            resultat = etape->EffectueEtape() && resultat;
+    }
+    return resultat;
+}
+
+bool EstAVerifier(IEtapeIntegration& etape) {
+    return etape.EstVisible() && !etape.EstVerifieEnExecution();
+}
+
+} // namespace
+
+bool ImplIntegrationLogiciel::InstallePrerequis() {
+    EcritJournal("InstallePrerequis - debut < " + identifiant + ">", true, true);
+    bool resultat = true;
+    if (EstIntegrationAbandonnee()) {
+        EcritJournal("\tIntégration abandonnée", true, true);
+    } else if (EstInitialisationEnCours()) {
+        EcritJournal(
+            "\tAbandonne l’intégration, car la dernière fois, l’initialisation ne s’est pas terminée.", true,
+            true);
+        MetsIntegrationAbandonnee(true);
+    } else {
+        MetsInitialisationEnCours(true);
+        resultat = EffectuePrerequis(ListeEtapes(etapesAjout));
+        MetsInitialisationEnCours(false);
+    }
+    EcritJournal("InstallePrerequis - fin < " + identifiant + ">", true, true);
+    return resultat;
+}
+
+bool ImplIntegrationLogiciel::DesinstallePrerequis() {
+    return EffectuePrerequis(ListeEtapes(etapesSuppression));
+}
+
+bool ImplIntegrationLogiciel::EstIntegrationInstallee(UniChaine& message, bool& elevationRequise) {
+    elevationRequise = false;
+    if (EstIntegrationAbandonnee())
+        return true;
+    if (EstInitialisationEnCours()) {
+        EcritJournal("L’intégration est considérée installée, car l’initialisation ne s’est pas terminée.",
+                     true, true);
+        MetsIntegrationAbandonnee(true);
+        return true;
+    }
+    MetsInitialisationEnCours(true);
+    // Each step is held by its own reference while it is asked.
+    for (std::shared_ptr<IEtapeIntegration> etape : ListeEtapes(etapesAjout)) {
+        if (!EstAVerifier(*etape) || etape->VerifieEtape(message))
+            continue;
+        message = DonneTexteEtapeInachevee(*etape);
+        EcritJournal(UniChaine::Formate("L’installation de l’intégration n’est pas complétée : %s", message),
+                     true, true);
+        if (etape->NecessiteElevation())
+            elevationRequise = true;
+        MetsInitialisationEnCours(false);
+        return false;
+    }
+    EcritJournal("L’intégration est installée.", true, true);
+    MetsInitialisationEnCours(false);
+    return true;
+}
+
+bool ImplIntegrationLogiciel::EstIntegrationDesinstallee(UniChaine& message, bool& elevationRequise) {
+    elevationRequise = false;
+    if (EstIntegrationAbandonnee())
+        return true;
+    if (EstInitialisationEnCours()) {
+        EcritJournal("L’intégration est considérée désinstallée, car l’initialisation ne s’est pas terminée.",
+                     true, true);
+        MetsIntegrationAbandonnee(true);
+        return true;
+    }
+    MetsInitialisationEnCours(true);
+    bool desinstallee = true;
+    // Every removal step is asked; the message names the last unfinished one.
+    for (std::shared_ptr<IEtapeIntegration> etape : ListeEtapes(etapesSuppression)) {
+        if (!EstAVerifier(*etape) || etape->VerifieEtape(message))
+            continue;
+        message = DonneTexteEtapeInachevee(*etape);
+        EcritJournal(
+            UniChaine::Formate("La désinstallation de l’intégration n’est pas complétée : %s", message), true,
+            true);
+        if (etape->NecessiteElevation())
+            elevationRequise = true;
+        desinstallee = false;
+    }
+    if (desinstallee)
+        EcritJournal("L’intégration est désinstallée.", true, true);
+    MetsInitialisationEnCours(false);
+    return desinstallee;
+}
