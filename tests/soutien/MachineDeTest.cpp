@@ -12,19 +12,19 @@
 #include <QImage>
 
 void MachineDeTest::SetUp() {
-    dossier = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(dossier->isValid());
-    Machine::Choisis(dossier->path());
+    dossierTemporaire = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dossierTemporaire->isValid());
+    Machine::Choisis(dossierTemporaire->path());
     debutJournal = Journal::Taille();
 }
 
 void MachineDeTest::TearDown() {
     Machine::Choisis(QString());
-    dossier.reset();
+    dossierTemporaire.reset();
 }
 
 QString MachineDeTest::Racine() const {
-    return dossier->path();
+    return dossierTemporaire->path();
 }
 
 QString MachineDeTest::Hote(const UniChemin& chemin) const {

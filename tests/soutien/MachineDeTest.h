@@ -42,7 +42,7 @@ protected:
 private:
     QString HoteTelQuel(const UniChemin& chemin) const;
 
-    std::unique_ptr<QTemporaryDir> dossier;
+    std::unique_ptr<QTemporaryDir> dossierTemporaire;
     qint64 debutJournal = 0;
 };
 

@@ -1,0 +1,23 @@
+#include "DesinstalleConnecteurMozilla.h"
+
+#include "Catalogues.h"
+#include "IntegrationMozilla.h"
+
+DesinstalleConnecteurMozilla::DesinstalleConnecteurMozilla(IntegrationMozilla* integration_,
+                                                           std::uint32_t typeEtape_)
+    : ImplEtapeIntegration(integration_, typeEtape_), integrationMozilla(integration_) {
+    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Retrait du connecteur");
+    MetsTitres(titre, titre);
+}
+
+bool DesinstalleConnecteurMozilla::ExecuteEtape() {
+    return integrationMozilla->DesinstalleConnecteur();
+}
+
+// Done when no profile holds the connector any more.
+bool DesinstalleConnecteurMozilla::VerifieEtape(UniChaine&) {
+    integrationMozilla->InitialiseVersionIntegrationInstallay();
+    return integrationMozilla->DonneVersionIntegrationInstallee().EstVide();
+}
+
+void DesinstalleConnecteurMozilla::InitialiseDirectives() {}

@@ -1,0 +1,145 @@
+#include "IntegrationMozilla.h"
+
+#include "FichiersMozilla.h"
+#include "IdentifiantsExtensions.h"
+#include "RoutinesConnexionVireline.h"
+#include "RoutinesFichier.h"
+#include "RoutinesRepertoire.h"
+#include "ZivDossiers.h"
+#include "ZivFichier.h"
+
+#include <stdexcept>
+
+IntegrationMozilla::IntegrationMozilla(const UniChaine& identifiant_, ServiceHote* serviceHote_)
+    : ImplIntegrationLogiciel(identifiant_, serviceHote_) {}
+
+namespace {
+
+struct Application {
+    const char* nom;
+    eLogicielMozilla logiciel;
+    const char* extension;
+};
+
+const Application kApplications[] = {
+    {"Firefox", Firefox, IdentifiantsExtensions::kFirefox},
+    {"Thunderbird", Thunderbird, IdentifiantsExtensions::kThunderbird},
+    {"Postbox", Postbox, IdentifiantsExtensions::kPostbox},
+};
+
+} // namespace
+
+void IntegrationMozilla::Initialise() {
+    EcritJournal("IntegrationMozilla::Initialise - debut < " + identifiant + " >", false, true);
+    if (EstIntegrationAbandonnee()) {
+        // nothing to discover
+    } else if (EstInitialisationEnCours()) {
+        MetsIntegrationAbandonnee(true);
+    } else {
+        MetsInitialisationEnCours(true);
+        for (const Application& a : kApplications) {
+            if (application == UniChaine(a.nom)) {
+                logicielMozilla = a.logiciel;
+                identifiantExtension = a.extension;
+                break;
+            }
+        }
+        InitialiseDossierProfiles();
+        InitialiseDossierListeProfilesExtension();
+        MetsInitialisationEnCours(false);
+    }
+    EcritJournal("IntegrationMozilla::Initialise - fin < " + identifiant + " >", false, true);
+}
+
+bool IntegrationMozilla::DossierProfilesExiste() {
+    return RoutinesFichier::FichierExiste(dossierProfiles);
+}
+
+void IntegrationMozilla::InitialiseDossierProfiles() {
+    EcritJournal("\tIntegrationMozilla::InitialiseDossierProfiles - debut < " + identifiant + " >", true,
+                 true);
+    dossierProfiles = RoutinesRepertoire::DonneDossierDonneesApplicationUtilisateurItinerant();
+    dossierProfiles.AjouteComposantChemin(DonneSousDossierProfiles());
+    EcritJournal("\tIntegrationMozilla::InitialiseDossierProfiles - fin < " + identifiant + " >", true, true);
+}
+
+void IntegrationMozilla::InitialiseDossierListeProfilesExtension() {
+    EcritJournal("\tIntegrationMozilla::InitialiseDossierListeProfilesExtension - debut < " + identifiant +
+                     " >",
+                 true, true);
+    dossiersExtensions.clear();
+    for (const UniChemin& entree : DonneListeCheminsDossier(dossierProfiles))
+        AjouteDossierExtensions(entree);
+    EcritJournal("\tIntegrationMozilla::InitialiseDossierListeProfilesExtension - fin < " + identifiant +
+                     " >",
+                 true, true);
+}
+
+// A profile is a folder directly under the profiles folder that holds "extensions.json".
+void IntegrationMozilla::AjouteDossierExtensions(const UniChemin& profil) {
+    bool estDossier = false;
+    if (!RoutinesFichier::FichierExiste(profil) ||
+        profil.DonneDernierComposantChemin() == UniChaine(".DS_Store") ||
+        !ziv::Fichier::FichierExiste(profil, estDossier) || !estDossier ||
+        !RoutinesFichier::FichierExiste(profil + UniChaine("extensions.json")))
+        return;
+    const UniChemin extensions = profil + UniChaine("extensions");
+    // Created so that the add step can copy the package into it; a failure is ignored.
+    if (!RoutinesFichier::FichierExiste(extensions))
+        ziv::CreeDossier(extensions, true);
+    dossiersExtensions.push_back(extensions);
+}
+
+void IntegrationMozilla::EcritEchecLecture(const UniChemin& fichier, bool ouverture) {
+    EcritJournal((ouverture ? "\tÉchec à l’ouverture du fichier :"
+                            : "\tException inattendue lors de la lecture du fichier :") +
+                     fichier,
+                 true, true);
+}
+
+eEtatConnecteur IntegrationMozilla::DonneEtatConnecteur() {
+    eEtatConnecteur etat = Absent;
+    const std::string identifiantRecherche = identifiantExtension.PreteCString();
+    for (const UniChemin& dossier : dossiersExtensions) {
+        const UniChemin fichier =
+            dossier.DonneChaineEnEnlevantDernierComposantChemin() + UniChaine("extensions.json");
+        if (!RoutinesFichier::FichierExiste(fichier))
+            continue;
+        try {
+            const nlohmann::json reglages = nlohmann::json::parse(LisTexteUtf8(fichier));
+            for (const nlohmann::json& extension : reglages.value("addons", nlohmann::json::array())) {
+                // An element without "id" cannot be the connector.
+                if (!extension.is_object())
+                    throw std::runtime_error("élément qui n’est pas un objet");
+                if (extension.contains("id") && extension["id"].get<std::string>() == identifiantRecherche)
+                    etat = LisBooleenMozilla(extension, "active") ? Actif : Inactif;
+            }
+        } catch (const ziv::exceptions::OuvertureEchouee&) {
+            EcritEchecLecture(fichier, true);
+        } catch (...) {
+            EcritEchecLecture(fichier, false);
+        }
+    }
+    return etat;
+}
+
+UniChaine IntegrationMozilla::DonneVersionInstallRdf(const UniChemin& fichier, bool json) {
+    try {
+        const std::string texte = LisTexteUtf8(fichier);
+        if (!json)
+            return DonneVersionRdf(texte);
+        return UniChaine(nlohmann::json::parse(texte).at("version").get<std::string>());
+    } catch (...) {
+        return UniChaine();
+    }
+}
+
+UniChemin IntegrationMozilla::DonneCheminCopieDiagnostic(const UniChaine& profil, const UniChaine& entree) {
+    UniChemin chemin = RoutinesConnexionVireline::DonneDossierTemporaireDuCorvikInfos();
+    chemin.AjouteComposantChemin(DonneNomLogiciel());
+    chemin.AjouteComposantChemin(DonneNomLogiciel());
+    chemin.AjouteComposantChemin(profil);
+    chemin.AjouteComposantChemin(entree);
+    ziv::CreeDossier(chemin, true);
+    return chemin;
+}

@@ -1,0 +1,21 @@
+#include "InstalleClientNatifThunderbird.h"
+
+#include "Catalogues.h"
+#include "IntegrationThunderbird.h"
+
+InstalleClientNatifThunderbird::InstalleClientNatifThunderbird(IntegrationThunderbird* integration_,
+                                                               std::uint32_t typeEtape_)
+    : ImplEtapeIntegration(integration_, typeEtape_), integrationThunderbird(integration_) {
+    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Ajout du client de messagerie native");
+    MetsTitres(titre, titre);
+}
+
+bool InstalleClientNatifThunderbird::ExecuteEtape() {
+    return integrationThunderbird->InstalleClientNatif(NecessiteElevation());
+}
+
+bool InstalleClientNatifThunderbird::VerifieEtape(UniChaine&) {
+    return integrationThunderbird->EstClientNatifInstalle();
+}
+
+void InstalleClientNatifThunderbird::InitialiseDirectives() {}

@@ -1,0 +1,116 @@
+// The connector package: its version, its copies in the profiles, and how it is
+// copied into and removed from them.
+
+#include "IntegrationThunderbird.h"
+
+#include "FichiersMozilla.h"
+#include "RoutinesFichier.h"
+#include "ZivDossiers.h"
+#include "ZivFichier.h"
+
+void IntegrationThunderbird::InitialiseVersionIntegration() {
+    UniChemin paquet = dossierConnecteur;
+    if (!RoutinesFichier::FichierExiste(paquet))
+        return;
+    paquet.AjouteComposantChemin(nomPaquetConnecteur);
+    if (!RoutinesFichier::FichierExiste(paquet))
+        return;
+    cheminPaquetConnecteur = paquet;
+    versionIntegration = DonneVersionPaquet(paquet);
+}
+
+UniChaine IntegrationThunderbird::DonneVersionPaquet(UniChaine paquet) {
+    if (!RoutinesFichier::FichierExiste(paquet))
+        return UniChaine();
+    UniChaine rdf = DonneContenuFichierArchive(paquet, "install.rdf", true);
+    if (!rdf.EstVide()) {
+        // Whatever follows the document would make the XML reader fail.
+        long fin = -1;
+        if (rdf.Contient("</RDF>", fin))
+            rdf.EnleveFin(rdf.Longueur() - fin - 6);
+        return DonneVersionTexteRdf(rdf);
+    }
+    const nlohmann::json manifeste = DonneJsonFichierArchive(paquet, "manifest.json");
+    if (manifeste.is_object() && manifeste.contains("version") && manifeste["version"].is_string())
+        return UniChaine(manifeste["version"].get<std::string>());
+    return UniChaine();
+}
+
+UniChaine IntegrationThunderbird::DonneVersionTexteRdf(UniChaine texte) {
+    for (long i = 0; i < texte.Longueur(); ++i) {
+        if (texte[i].Unite() > 127)
+            texte.MetsCarAIndex(i, UniCaractere(' '));
+    }
+    return DonneVersionRdf(texte.PreteCString());
+}
+
+// The copy of one profile: its package, an older package's, or an unpacked folder's.
+UniChaine IntegrationThunderbird::VersionDansProfil(const UniChemin& dossierExtensions) {
+    const UniChemin paquet = dossierExtensions + nomPaquetProfil;
+    if (RoutinesFichier::FichierExiste(paquet))
+        return DonneVersionPaquet(paquet);
+    if (!nomAncienPaquet.EstVide()) {
+        const UniChemin ancien = dossierExtensions + nomAncienPaquet;
+        return RoutinesFichier::FichierExiste(ancien) ? DonneVersionPaquet(ancien) : UniChaine();
+    }
+    const UniChemin dossier = dossierExtensions + nomDossierExtension;
+    const UniChemin rdf = dossier + UniChaine("install.rdf");
+    if (RoutinesFichier::FichierExiste(dossier) && RoutinesFichier::FichierExiste(rdf))
+        return DonneVersionInstallRdf(rdf, false);
+    return UniChaine();
+}
+
+// A copy that is not up to date is the one recorded, so an update is offered;
+// when every copy is up to date, the first one found stays.
+void IntegrationThunderbird::InitialiseVersionIntegrationInstallay() {
+    EcritJournal("IntegrationThunderbird::InitialiseVersionIntegrationInstallay - debut < " + identifiant +
+                     " >",
+                 true, true);
+    versionIntegrationInstallee.Vide();
+    for (const UniChemin& dossier : dossiersExtensions) {
+        const UniChaine trouvee = VersionDansProfil(dossier);
+        if (trouvee.EstVide())
+            continue;
+        const bool garde =
+            DonneSiVersionConnecteurEstValide(trouvee, '.') && !versionIntegrationInstallee.EstVide();
+        if (!garde)
+            versionIntegrationInstallee = trouvee;
+    }
+    EcritJournal("IntegrationThunderbird::InitialiseVersionIntegrationInstallay - fin < " + identifiant +
+                     " >",
+                 true, true);
+}
+
+bool IntegrationThunderbird::DesinstalleConnecteur() {
+    bool resultat = true;
+    for (const UniChemin& dossier : dossiersExtensions) {
+        bool estDossier = false;
+        const UniChemin deplie = dossier + nomDossierExtension;
+        if (!nomDossierExtension.EstVide() && ziv::Fichier::FichierExiste(deplie, estDossier) && estDossier)
+            resultat =
+                ziv::DetruisDossier(deplie, deplie.DonneChaineEnEnlevantDernierComposantChemin()) && resultat;
+        for (const UniChaine& nom : {nomAncienPaquet, nomPaquetProfil}) {
+            const UniChemin paquet = dossier + nom;
+            if (!nom.EstVide() && RoutinesFichier::FichierExiste(paquet))
+                resultat = RoutinesFichier::DetruisFichier(paquet, 3) && resultat;
+        }
+    }
+    return resultat;
+}
+
+bool IntegrationThunderbird::InstalleConnecteur() {
+    EcritJournal("IntegrationThunderbird::InstalleConnecteur -  < " + identifiant + " >", true, true);
+    // Without a package to copy, the copies in place stay: removing them would
+    // leave the user without a connector.
+    if (cheminPaquetConnecteur.EstVide() || !RoutinesFichier::PeutLire(cheminPaquetConnecteur))
+        return false;
+    DesinstalleConnecteur();
+    for (const UniChemin& dossier : dossiersExtensions) {
+        if (!RoutinesFichier::FichierExiste(dossier))
+            ziv::CreeDossier(dossier, true);
+        if (!RoutinesFichier::CopieFichier(cheminPaquetConnecteur, dossier + nomPaquetProfil))
+            return false;
+    }
+    InitialiseVersionIntegrationInstallay();
+    return DonneSiVersionConnecteurEstValide(versionIntegrationInstallee, '.');
+}

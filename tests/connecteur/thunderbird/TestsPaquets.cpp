@@ -1,0 +1,192 @@
+#include "IntegrationThunderbirdWin.h"
+#include "MachineMozillaDeTest.h"
+#include "RoutinesFichier.h"
+
+namespace {
+
+class TestsPaquets : public MachineMozillaDeTest {
+protected:
+    UniChemin ExtensionsDe(const char* profil) const {
+        return UniChemin(kProfilsThunderbird) + UniChaine(profil) + UniChaine("extensions");
+    }
+};
+
+TEST_F(TestsPaquets, PaquetEtAdmissionSelonLaVersion) {
+    struct Cas {
+        const char* identifiant;
+        const char* pe;
+        bool present;
+        const char* paquet;
+        const char* versionConnecteur;
+        bool visibilite;
+    };
+    const Cas cas[] = {
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-68.0.exe", true, "Brevalto.Thunderbird.68+.xpi",
+         "3.2.0", false},
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-69.0.exe", true, "", "", false},
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-77.0.exe", true, "", "", false},
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-78.0.exe", true, "Brevalto.Thunderbird.78+.xpi",
+         "3.2.0", true},
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-91.0.exe", true, "Brevalto.Thunderbird.78+.xpi",
+         "3.2.0", true},
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-102.0.exe", true, "Brevalto.Thunderbird.78+.xpi",
+         "3.2.0", true},
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-103.0.exe", false, "", "", true},
+        {"Postbox.Multiversions.x86", "pe/postbox-7.0.exe", true, "Brevalto.Postbox.7.xpi", "3.2.0", false},
+        {"Postbox.Multiversions.x86", "pe/postbox-7.9.exe", true, "Brevalto.Postbox.7.xpi", "3.2.0", false},
+        {"Postbox.Multiversions.x86", "pe/postbox-8.0.exe", false, "Brevalto.Postbox.7.xpi", "3.2.0", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.pe);
+        TearDown();
+        SetUp();
+        InstalleAgent("3.2.0");
+        if (UniChaine(c.identifiant).Contient("Postbox"))
+            InstalleClient("postbox.exe", "C:\\Program Files\\Postbox", c.pe);
+        else
+            InstalleThunderbird(c.pe);
+        IntegrationThunderbirdWin integration(c.identifiant, nullptr);
+        EXPECT_EQ(integration.LogicielEstPresent(), c.present);
+        EXPECT_EQ(integration.DonneNomPaquetConnecteur(), UniChaine(c.paquet));
+        EXPECT_EQ(integration.DonneVersionIntegration(), UniChaine(c.versionConnecteur));
+        ListeEtapes etapes;
+        integration.DonneEtapesAjout(etapes);
+        const bool visibilite = std::any_of(etapes.begin(), etapes.end(), [](const auto& e) {
+            return e->DonneTitre() == UniChaine("Affichage du connecteur");
+        });
+        EXPECT_EQ(visibilite, c.visibilite);
+    }
+}
+
+TEST_F(TestsPaquets, VersionInstalleeDansLesProfils) {
+    struct Profil {
+        const char* nom;
+        const char* fichier; // in the profile's extensions folder
+        QByteArray contenu;
+    };
+    struct Cas {
+        const char* nom;
+        std::vector<Profil> profils;
+        const char* version;
+    };
+    const char* paquet = "connecteur-thunderbird@brevalto.com.xpi";
+    const char* ancien = "brevalto-thunderbird-windows@brevalto.com.xpi";
+    const Cas cas[] = {
+        {"à jour puis ancienne",
+         {{"a", paquet, Paquet(kIdThunderbird, "3.2.0")}, {"b", paquet, Paquet(kIdThunderbird, "2.0")}},
+         "2.0"},
+        {"ancienne puis à jour",
+         {{"a", paquet, Paquet(kIdThunderbird, "2.0")}, {"b", paquet, Paquet(kIdThunderbird, "3.2.0")}},
+         "2.0"},
+        {"deux à jour",
+         {{"a", paquet, Paquet(kIdThunderbird, "3.3")}, {"b", paquet, Paquet(kIdThunderbird, "3.2.0")}},
+         "3.3"},
+        {"ancien nom seul", {{"a", ancien, Paquet(kIdThunderbird, "1.0", true)}}, "1.0"},
+        {"dossier déplié non lu",
+         {{"a", "connecteur-thunderbird@brevalto.com\\install.rdf", Rdf("1.5")}},
+         ""},
+        {"rdf non ascii",
+         {{"a", paquet,
+           OctetsZip({{"install.rdf",
+                       Rdf("2.5").replace(
+                           "<em:version>",
+                           "<em:description>Écrit à Montréal — « café »</em:description><em:version>")}})}},
+         "2.5"},
+        {"texte après le rdf",
+         {{"a", paquet, OctetsZip({{"install.rdf", Rdf("2.6") + "<!-- fin --> reste <non fermé"}})}},
+         "2.6"},
+        {"paquet sans version", {{"a", paquet, OctetsZip({{"autre.txt", "x"}})}}, ""},
+        {"aucun", {}, ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        InstalleThunderbird();
+        InstalleAgent("3.2.0");
+        for (const Profil& p : c.profils) {
+            AjouteProfil(kProfilsThunderbird, p.nom, ExtensionsJson("x@y.z", true));
+            EcrisFichier(ExtensionsDe(p.nom) + UniChaine(p.fichier), p.contenu);
+        }
+        IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+        EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine(c.version));
+    }
+}
+
+TEST_F(TestsPaquets, VersionDUnTexteRdf) {
+    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+    EXPECT_EQ(integration.DonneVersionTexteRdf(UniChaine(QString::fromUtf8(
+                  Rdf("4.0").replace("<em:version>", "<em:name>Zoé ✓</em:name><em:version>")))),
+              UniChaine("4.0"));
+    EXPECT_TRUE(integration.DonneVersionTexteRdf("<RDF>").EstVide());
+    EXPECT_TRUE(integration.DonneVersionPaquet("C:\\absent.xpi").EstVide());
+}
+
+TEST_F(TestsPaquets, InstallationRemplaceLAncienPaquet) {
+    InstalleThunderbird();
+    InstalleAgent("3.2.0");
+    AjouteProfil(kProfilsThunderbird, "a", ExtensionsJson("x@y.z", true));
+    AjouteProfil(kProfilsThunderbird, "b", ExtensionsJson("x@y.z", true));
+    EcrisFichier(ExtensionsDe("a") + UniChaine("brevalto-thunderbird-windows@brevalto.com.xpi"),
+                 Paquet(kIdThunderbird, "1.0"));
+    EcrisFichier(ExtensionsDe("b") + UniChaine("connecteur-thunderbird@brevalto.com\\manifest.json"), "{}");
+    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+    EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine("1.0"));
+    EXPECT_TRUE(integration.InstalleConnecteur());
+    EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine("3.2.0"));
+    EXPECT_FALSE(RoutinesFichier::FichierExiste(ExtensionsDe("a") +
+                                                UniChaine("brevalto-thunderbird-windows@brevalto.com.xpi")));
+    EXPECT_FALSE(
+        RoutinesFichier::FichierExiste(ExtensionsDe("b") + UniChaine("connecteur-thunderbird@brevalto.com")));
+    for (const char* profil : {"a", "b"})
+        EXPECT_EQ(LisFichier(ExtensionsDe(profil) + UniChaine("connecteur-thunderbird@brevalto.com.xpi")),
+                  Paquet(kIdThunderbird, "3.2.0"));
+}
+
+TEST_F(TestsPaquets, SansPaquetAInstallerRienNeChange) {
+    InstalleThunderbird("pe/thunderbird-77.0.exe");
+    InstalleAgent("3.2.0");
+    AjouteProfil(kProfilsThunderbird, "a", ExtensionsJson(kIdThunderbird, true));
+    const UniChemin enPlace = ExtensionsDe("a") + UniChaine("connecteur-thunderbird@brevalto.com.xpi");
+    EcrisFichier(enPlace, Paquet(kIdThunderbird, "3.0"));
+    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+    EXPECT_TRUE(integration.DonneNomPaquetConnecteur().EstVide());
+    EXPECT_FALSE(integration.InstalleConnecteur());
+    EXPECT_EQ(LisFichier(enPlace), Paquet(kIdThunderbird, "3.0")) << "the working connector stays";
+    EXPECT_EQ(LignesJournal().back(),
+              "IntegrationThunderbird::InstalleConnecteur -  < Thunderbird.Multiversions.x86 >");
+
+    // A package named but missing from the agent's folder is the same.
+    TearDown();
+    SetUp();
+    InstalleThunderbird();
+    AjouteProfil(kProfilsThunderbird, "a", ExtensionsJson(kIdThunderbird, true));
+    EcrisFichier(enPlace, Paquet(kIdThunderbird, "3.0"));
+    IntegrationThunderbirdWin sansAgent("Thunderbird.Multiversions.x86", nullptr);
+    EXPECT_FALSE(sansAgent.InstalleConnecteur());
+    EXPECT_EQ(LisFichier(enPlace), Paquet(kIdThunderbird, "3.0"));
+}
+
+TEST_F(TestsPaquets, RetraitDansChaqueProfil) {
+    InstalleThunderbird();
+    {
+        IntegrationThunderbirdWin sansProfil("Thunderbird.Multiversions.x86", nullptr);
+        EXPECT_TRUE(sansProfil.DesinstalleConnecteur());
+    }
+    for (const char* profil : {"a", "b", "c"}) {
+        AjouteProfil(kProfilsThunderbird, profil, ExtensionsJson(kIdThunderbird, true));
+        EcrisFichier(ExtensionsDe(profil) + UniChaine("connecteur-thunderbird@brevalto.com.xpi"),
+                     Paquet(kIdThunderbird, "3.2.0"));
+    }
+    const UniChemin protege = ExtensionsDe("b") + UniChaine("connecteur-thunderbird@brevalto.com.xpi");
+    ASSERT_TRUE(RoutinesFichier::MetsLectureSeule(protege, true));
+    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+    EXPECT_FALSE(integration.DesinstalleConnecteur());
+    EXPECT_FALSE(RoutinesFichier::FichierExiste(ExtensionsDe("a") +
+                                                UniChaine("connecteur-thunderbird@brevalto.com.xpi")));
+    EXPECT_TRUE(RoutinesFichier::FichierExiste(protege));
+    EXPECT_FALSE(RoutinesFichier::FichierExiste(ExtensionsDe("c") +
+                                                UniChaine("connecteur-thunderbird@brevalto.com.xpi")));
+}
+
+} // namespace
