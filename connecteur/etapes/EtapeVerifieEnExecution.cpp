@@ -5,8 +5,7 @@
 
 EtapeVerifieEnExecution::EtapeVerifieEnExecution(IIntegrationLogiciel* integration_, std::uint32_t typeEtape_)
     : ImplEtapeIntegration(integration_, typeEtape_ | VerifieEnExecution) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Fermeture du logiciel");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Fermeture du logiciel");
     EtapeVerifieEnExecution::InitialiseDirectives();
 }
 

@@ -1,5 +1,6 @@
 #include "ImplEtapeIntegration.h"
 
+#include "Catalogues.h"
 #include "IIntegrationLogiciel.h"
 #include "ImplImageDirective.h"
 #include "LiensImages.h"
@@ -102,6 +103,11 @@ bool ImplEtapeIntegration::EffectueEtape() {
 
 bool ImplEtapeIntegration::EstMarquee() {
     return marque;
+}
+
+void ImplEtapeIntegration::MetsTitreTraduit(const char* francais) {
+    const UniChaine titre = _Tr(DonneCatalogueCourant(), francais);
+    MetsTitres(titre, titre);
 }
 
 void ImplEtapeIntegration::MetsTitres(UniChaine premier, UniChaine second) {

@@ -52,6 +52,9 @@ public:
     static bool LisReponse(const std::string& reponse);
 
 protected:
+    // Both titles, in the agent's language.
+    void MetsTitreTraduit(const char* francais);
+
     UniChaine premierTitre;
     UniChaine secondTitre;
     const std::uint32_t typeEtape;

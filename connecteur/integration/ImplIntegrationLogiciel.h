@@ -128,6 +128,8 @@ protected:
     std::uint32_t logiciel64Bits = 0;
 
 private:
+    bool PeutCommencer();
+    bool PeutVerifier(const char* ligneInterruption);
     bool DonneMarqueur(const char* nom);
     void MetsMarqueur(const char* nom, bool valeur);
     UniChaine DonneTexteEtapeInachevee(IEtapeIntegration& etape);

@@ -35,17 +35,24 @@ bool EstAVerifier(IEtapeIntegration& etape) {
 
 } // namespace
 
+// A verification of an abandoned integration, or of one whose last run was
+// interrupted, answers at once; otherwise it marks itself as running.
+bool ImplIntegrationLogiciel::PeutVerifier(const char* ligneInterruption) {
+    if (EstIntegrationAbandonnee())
+        return false;
+    if (EstInitialisationEnCours()) {
+        EcritJournal(ligneInterruption, true, true);
+        MetsIntegrationAbandonnee(true);
+        return false;
+    }
+    MetsInitialisationEnCours(true);
+    return true;
+}
+
 bool ImplIntegrationLogiciel::InstallePrerequis() {
     EcritJournal("InstallePrerequis - debut < " + identifiant + ">", true, true);
     bool resultat = true;
-    if (EstIntegrationAbandonnee()) {
-        EcritJournal("\tIntégration abandonnée", true, true);
-    } else if (EstInitialisationEnCours()) {
-        EcritJournal(
-            "\tAbandonne l’intégration, car la dernière fois, l’initialisation ne s’est pas terminée.", true,
-            true);
-        MetsIntegrationAbandonnee(true);
-    } else {
+    if (PeutCommencer()) {
         MetsInitialisationEnCours(true);
         resultat = EffectuePrerequis(ListeEtapes(etapesAjout));
         MetsInitialisationEnCours(false);
@@ -60,15 +67,8 @@ bool ImplIntegrationLogiciel::DesinstallePrerequis() {
 
 bool ImplIntegrationLogiciel::EstIntegrationInstallee(UniChaine& message, bool& elevationRequise) {
     elevationRequise = false;
-    if (EstIntegrationAbandonnee())
+    if (!PeutVerifier("L’intégration est considérée installée, car l’initialisation ne s’est pas terminée."))
         return true;
-    if (EstInitialisationEnCours()) {
-        EcritJournal("L’intégration est considérée installée, car l’initialisation ne s’est pas terminée.",
-                     true, true);
-        MetsIntegrationAbandonnee(true);
-        return true;
-    }
-    MetsInitialisationEnCours(true);
     // Each step is held by its own reference while it is asked.
     for (std::shared_ptr<IEtapeIntegration> etape : ListeEtapes(etapesAjout)) {
         if (!EstAVerifier(*etape) || etape->VerifieEtape(message))
@@ -88,15 +88,9 @@ bool ImplIntegrationLogiciel::EstIntegrationInstallee(UniChaine& message, bool& 
 
 bool ImplIntegrationLogiciel::EstIntegrationDesinstallee(UniChaine& message, bool& elevationRequise) {
     elevationRequise = false;
-    if (EstIntegrationAbandonnee())
+    if (!PeutVerifier(
+            "L’intégration est considérée désinstallée, car l’initialisation ne s’est pas terminée."))
         return true;
-    if (EstInitialisationEnCours()) {
-        EcritJournal("L’intégration est considérée désinstallée, car l’initialisation ne s’est pas terminée.",
-                     true, true);
-        MetsIntegrationAbandonnee(true);
-        return true;
-    }
-    MetsInitialisationEnCours(true);
     bool desinstallee = true;
     // Every removal step is asked; the message names the last unfinished one.
     for (std::shared_ptr<IEtapeIntegration> etape : ListeEtapes(etapesSuppression)) {

@@ -70,16 +70,25 @@ void ImplIntegrationLogiciel::InitialiseEditionLogiciel() {
 
 void ImplIntegrationLogiciel::InitialiseEtapesDiagnostic() {}
 
-void ImplIntegrationLogiciel::Initialise() {
-    EcritJournal("ImplIntegrationLogiciel::Initialise - debut < " + identifiant + " >", true, true);
+// An abandoned integration does nothing; one whose last run was interrupted is abandoned now.
+bool ImplIntegrationLogiciel::PeutCommencer() {
     if (EstIntegrationAbandonnee()) {
         EcritJournal("\tIntégration abandonnée", true, true);
-    } else if (EstInitialisationEnCours()) {
+        return false;
+    }
+    if (EstInitialisationEnCours()) {
         EcritJournal(
             "\tAbandonne l’intégration, car la dernière fois, l’initialisation ne s’est pas terminée.", true,
             true);
         MetsIntegrationAbandonnee(true);
-    } else {
+        return false;
+    }
+    return true;
+}
+
+void ImplIntegrationLogiciel::Initialise() {
+    EcritJournal("ImplIntegrationLogiciel::Initialise - debut < " + identifiant + " >", true, true);
+    if (PeutCommencer()) {
         MetsInitialisationEnCours(true);
         PrepareInitialisation();
         EcritJournal("\tInitialisation de l’emplacement du logiciel", true, true);

@@ -1,13 +1,11 @@
 #include "DesinstalleConnecteurMozilla.h"
 
-#include "Catalogues.h"
 #include "IntegrationMozilla.h"
 
 DesinstalleConnecteurMozilla::DesinstalleConnecteurMozilla(IntegrationMozilla* integration_,
                                                            std::uint32_t typeEtape_)
     : ImplEtapeIntegration(integration_, typeEtape_), integrationMozilla(integration_) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Retrait du connecteur");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Retrait du connecteur");
 }
 
 bool DesinstalleConnecteurMozilla::ExecuteEtape() {

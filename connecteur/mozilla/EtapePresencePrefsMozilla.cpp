@@ -7,8 +7,7 @@
 EtapePresencePrefsMozilla::EtapePresencePrefsMozilla(IntegrationMozilla* integration_,
                                                      std::uint32_t typeEtape_)
     : ImplEtapeIntegration(integration_, typeEtape_), integrationMozilla(integration_) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Vérification des préférences de l’utilisateur");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Vérification des préférences de l’utilisateur");
     EtapePresencePrefsMozilla::InitialiseDirectives();
 }
 

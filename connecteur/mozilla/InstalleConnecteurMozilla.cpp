@@ -1,13 +1,11 @@
 #include "InstalleConnecteurMozilla.h"
 
-#include "Catalogues.h"
 #include "IntegrationMozilla.h"
 
 InstalleConnecteurMozilla::InstalleConnecteurMozilla(IntegrationMozilla* integration_,
                                                      std::uint32_t typeEtape_)
     : ImplEtapeIntegration(integration_, typeEtape_), integrationMozilla(integration_) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Ajout du connecteur");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Ajout du connecteur");
 }
 
 bool InstalleConnecteurMozilla::ExecuteEtape() {

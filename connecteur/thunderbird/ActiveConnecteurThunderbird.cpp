@@ -8,8 +8,7 @@ ActiveConnecteurThunderbird::ActiveConnecteurThunderbird(IntegrationThunderbird*
     : EtapeIntegrationSansVerification(integration_, typeEtape_,
                                        _Tr(DonneCatalogueCourant(), "Activation du connecteur"), UniChaine()),
       integrationThunderbird(integration_) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Activation du connecteur");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Activation du connecteur");
     clePrefConfirmation = "zarozezs." + integration_->DonneIdentifiant() + ".ActivationConnecteur";
     ActiveConnecteurThunderbird::InitialiseDirectives();
 }

@@ -1,13 +1,11 @@
 #include "DesinstalleClientNatifThunderbird.h"
 
-#include "Catalogues.h"
 #include "IntegrationThunderbird.h"
 
 DesinstalleClientNatifThunderbird::DesinstalleClientNatifThunderbird(IntegrationThunderbird* integration_,
                                                                      std::uint32_t typeEtape_)
     : ImplEtapeIntegration(integration_, typeEtape_), integrationThunderbird(integration_) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Retrait du client de messagerie native");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Retrait du client de messagerie native");
 }
 
 bool DesinstalleClientNatifThunderbird::ExecuteEtape() {

@@ -1,13 +1,11 @@
 #include "InstalleClientNatifThunderbird.h"
 
-#include "Catalogues.h"
 #include "IntegrationThunderbird.h"
 
 InstalleClientNatifThunderbird::InstalleClientNatifThunderbird(IntegrationThunderbird* integration_,
                                                                std::uint32_t typeEtape_)
     : ImplEtapeIntegration(integration_, typeEtape_), integrationThunderbird(integration_) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Ajout du client de messagerie native");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Ajout du client de messagerie native");
 }
 
 bool InstalleClientNatifThunderbird::ExecuteEtape() {

@@ -6,8 +6,7 @@
 VerificationVisibilitayConnecteur::VerificationVisibilitayConnecteur(IntegrationThunderbird* integration_,
                                                                      std::uint32_t typeEtape_)
     : ImplEtapeIntegration(integration_, typeEtape_), integrationThunderbird(integration_) {
-    const UniChaine titre = _Tr(DonneCatalogueCourant(), "Affichage du connecteur");
-    MetsTitres(titre, titre);
+    MetsTitreTraduit("Affichage du connecteur");
     VerificationVisibilitayConnecteur::InitialiseDirectives();
 }
 
