@@ -1,0 +1,203 @@
+#include "Agent.h"
+
+#include "AuxiliaireEleve.h"
+#include "CatalogueIntegrations.h"
+#include "ChargeurModule.h"
+#include "ChoixMachine.h"
+#include "DiagnosticCorvikInfos.h"
+#include "ExecutionIntegration.h"
+#include "Impression.h"
+#include "JournalAgent.h"
+#include "Machine.h"
+#include "PageUtilisation.h"
+#include "Processus.h"
+#include "ReglagesMachine.h"
+#include "RoutinesConnexionVireline.h"
+#include "RoutinesFichier.h"
+#include "ServiceHoteAgent.h"
+#include "Traductions.h"
+#include "VerificationMachine.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QVariantMap>
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
+
+namespace {
+
+QString CheminModule(const LigneDeCommande& ligne) {
+    return QFileInfo(ligne.module.isEmpty() ? ChargeurModule::CheminParDefaut() : ligne.module)
+        .absoluteFilePath();
+}
+
+// The diagnostic integrations name the module's applications without writing
+// anything on the machine (no journal line, no run marker), so that a wrong name
+// leaves the machine as it was.
+void VerifieApplication(const ChargeurModule& module, const QString& application) {
+    const CatalogueIntegrations connues(module.DonneListeDiagnosticsIntegrations(), nullptr);
+    if (!connues.Trouve(application))
+        throw ErreurAgent(("application inconnue : " + application +
+                           " (le module connaît : " + connues.NomsApplications() + ")")
+                              .toStdString());
+}
+
+// What every command that drives the module changes first on the machine.
+void DebuteCommande(const LigneDeCommande& ligne) {
+    if (!ligne.langue.isEmpty())
+        ReglagesMachine::MetsLangue(ligne.langue == QLatin1String("fr") ? DLocaleFrancais : DLocaleAnglais);
+    JournalAgent::MarqueDebut((ligne.commande + QLatin1Char(' ') + ligne.application).trimmed());
+}
+
+} // namespace
+
+Agent::Agent(std::istream& entree_, std::ostream& sortie_, std::ostream& erreurs_)
+    : entree(entree_), sortie(sortie_), erreurs(erreurs_) {}
+
+int Agent::Execute(const QStringList& arguments) {
+    LigneDeCommande ligne;
+    try {
+        ligne = LigneDeCommande::Analyse(arguments);
+    } catch (const ErreurAgent& e) {
+        erreurs << "vireline-agent : " << e.what() << "\nAide : vireline-agent --help\n";
+        return e.DonneCode();
+    }
+    try {
+        return Commande(ligne);
+    } catch (const ErreurAgent& e) {
+        erreurs << "vireline-agent : " << e.what() << '\n';
+        return e.DonneCode();
+    } catch (const std::exception& e) {
+        erreurs << "vireline-agent : erreur inattendue : " << e.what() << '\n';
+        return Inachevee;
+    }
+}
+
+CodeSortie Agent::Commande(const LigneDeCommande& ligne) {
+    if (ligne.aide) {
+        sortie << LigneDeCommande::Aide(ligne.commande).toStdString();
+        return Reussite;
+    }
+    ChoixMachine::Choisis(ligne.machine);
+    if (ligne.commande == QLatin1String("journal")) {
+        JournalAgent::Affiche(sortie, ligne.derniereExecution);
+        return Reussite;
+    }
+    if (ligne.commande == QLatin1String("auxiliaire-eleve"))
+        return Auxiliaire(ligne);
+    VerificationMachine::Verifie();
+    return CommandeDuModule(ligne);
+}
+
+CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
+    const QString cheminModule = CheminModule(ligne);
+    ChargeurModule module(cheminModule);
+    if (!ligne.application.isEmpty())
+        VerifieApplication(module, ligne.application);
+    DebuteCommande(ligne);
+    // This connector gives no settings of its own.
+    QVariantMap reglagesConnecteur;
+    module.DonneReglagesConnecteur()(&reglagesConnecteur);
+
+    // Declared before the integrations, which keep a pointer to it.
+    ServiceHoteAgent service(
+        ParametresAuxiliaire{QCoreApplication::applicationFilePath(),
+                             {"--machine", Machine::Dossier(), "--module", cheminModule}},
+        erreurs);
+    const CatalogueIntegrations integrations(module.DonneListeIntegrationsLogiciels(), &service);
+    if (ligne.commande == QLatin1String("list"))
+        return Liste(integrations);
+    if (ligne.commande == QLatin1String("diagnostic"))
+        return Diagnostic(ligne, module, integrations, service);
+    const auto integration = integrations.Trouve(ligne.application);
+    if (!integration)
+        throw ErreurAgent(("application inconnue : " + ligne.application).toStdString());
+    if (ligne.commande == QLatin1String("usage"))
+        return Utilisation(ligne, *integration);
+    if (ligne.commande == QLatin1String("lift"))
+        return Leve(*integration);
+    return Execution(ligne, *integration, service);
+}
+
+CodeSortie Agent::Auxiliaire(const LigneDeCommande& ligne) {
+    if (!Processus::EstEleve())
+        throw ErreurAgent("auxiliaire-eleve est une commande de l’agent lui-même, qui la lance élevée");
+    // The replies keep the real standard output to themselves; anything else that
+    // would be printed there goes to the error output.
+    const int canal = dup(STDOUT_FILENO);
+    if (canal < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        throw ErreurAgent("la sortie standard n’est pas disponible", Inachevee);
+    __gnu_cxx::stdio_filebuf<char> tampon(canal, std::ios::out);
+    std::ostream protocole(&tampon);
+    ChargeurModule module(CheminModule(ligne));
+    const CatalogueIntegrations integrations(module.DonneListeIntegrationsLogiciels(), nullptr);
+    AuxiliaireEleve(integrations).Sers(entree, protocole);
+    return Reussite;
+}
+
+CodeSortie Agent::Liste(const CatalogueIntegrations& integrations) {
+    Impression impression(sortie);
+    for (const auto& integration : integrations.Elements()) {
+        impression.Integration(*integration);
+        sortie << '\n';
+    }
+    return Reussite;
+}
+
+CodeSortie Agent::Execution(const LigneDeCommande& ligne, IIntegrationLogiciel& integration,
+                            ServiceHoteAgent& service) {
+    Interlocuteur interlocuteur(entree, sortie, !ligne.nonInteractif && Interlocuteur::EntreeEstUnTerminal());
+    Impression impression(sortie);
+    return ExecutionIntegration(integration, service, interlocuteur, impression)
+        .Effectue(ligne.commande == QLatin1String("add") ? ExecutionIntegration::Ajout
+                                                         : ExecutionIntegration::Retrait);
+}
+
+CodeSortie Agent::Diagnostic(const LigneDeCommande& ligne, const ChargeurModule& module,
+                             const CatalogueIntegrations& integrations, ServiceHoteAgent& service) {
+    const CatalogueIntegrations diagnostics(module.DonneListeDiagnosticsIntegrations(), &service);
+    DiagnosticCorvikInfos diagnostic;
+    diagnostic.categories = ligne.detaille ? DiagnosticDeBase::Detaille : DiagnosticDeBase::Sommaire;
+    Impression impression(sortie);
+    for (const CatalogueIntegrations* catalogue : {&diagnostics, &integrations}) {
+        for (const auto& integration : catalogue->Elements()) {
+            integration->DonneDiagnostic(diagnostic);
+            impression.Diagnostic(*integration, diagnostic);
+            sortie << '\n';
+        }
+    }
+    const UniChemin dossier = RoutinesConnexionVireline::DonneDossierTemporaireDuCorvikInfos();
+    sortie << "Fichiers rassemblés : " << dossier
+           << "\n  sur l’hôte : " << RoutinesFichier::CheminHote(dossier).toStdString() << '\n';
+    return Reussite;
+}
+
+CodeSortie Agent::Utilisation(const LigneDeCommande& ligne, IIntegrationLogiciel& integration) {
+    if (!integration.PossedeInfosUtilisation()) {
+        sortie << "Aucune page d’utilisation pour " << integration.DonneNomAffichage() << ".\n";
+        return Inachevee;
+    }
+    const ContenuInfosUtilisation contenu = integration.DonneInfosUtilisation();
+    if (ligne.fichierHtml.isEmpty()) {
+        Impression(sortie).Utilisation(contenu);
+        return Reussite;
+    }
+    const QByteArray html =
+        QByteArray::fromStdString(PageUtilisation(contenu, integration.DonneNomAffichage()).Html());
+    QSaveFile fichier(ligne.fichierHtml);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(html) != html.size() || !fichier.commit())
+        throw ErreurAgent(
+            ("impossible d’écrire la page : " + ligne.fichierHtml + " (" + fichier.errorString() + ")")
+                .toStdString());
+    sortie << "Page d’utilisation écrite : " << ligne.fichierHtml.toStdString() << '\n';
+    return Reussite;
+}
+
+CodeSortie Agent::Leve(IIntegrationLogiciel& integration) {
+    const bool abandonnee = integration.EstIntegrationAbandonnee();
+    integration.MetsIntegrationAbandonnee(false);
+    sortie << "L’intégration " << integration.DonneNomAffichage()
+           << (abandonnee ? " n’est plus abandonnée.\n" : " n’était pas abandonnée.\n");
+    return Reussite;
+}

@@ -1,0 +1,114 @@
+#include "AuxiliaireEleve.h"
+
+#include "JournalAbs.h"
+#include "MessagesAuxiliaire.h"
+#include "PseudoPrefsVireline.h"
+
+#include <QRegularExpression>
+
+using namespace MessagesAuxiliaire;
+
+namespace {
+
+void Journalise(const std::string& texte) {
+    PreteBoiteNoire().EcritLigne(UniChaine("Auxiliaire élevé : " + texte));
+}
+
+nlohmann::json Refus(const std::string& raison) {
+    Journalise(raison);
+    return Reponse(false, raison);
+}
+
+} // namespace
+
+AuxiliaireEleve::AuxiliaireEleve(const CatalogueIntegrations& integrations_) : integrations(integrations_) {}
+
+void AuxiliaireEleve::Sers(std::istream& entree, std::ostream& sortie) {
+    sortie << kPret << std::endl;
+    std::string ligne;
+    while (std::getline(entree, ligne))
+        sortie << Traite(ligne).dump() << std::endl;
+}
+
+nlohmann::json AuxiliaireEleve::Traite(const std::string& ligne) {
+    const nlohmann::json requete = nlohmann::json::parse(ligne, nullptr, false);
+    if (requete.is_discarded())
+        return Refus("requête illisible, ce n’est pas du JSON : " + Extrait(ligne));
+    if (!requete.is_object())
+        return Refus("requête refusée, ce n’est pas un objet JSON : " + Extrait(ligne));
+    const std::string message = Chaine(requete, "message").value_or(std::string());
+    try {
+        if (message == kEffectueEtape) {
+            const auto idEtape = Chaine(requete, "IdEtape");
+            if (!idEtape || Chaine(requete, "typeMessage") != std::optional<std::string>("requete"))
+                return Refus("requête d’étape mal formée : " + Extrait(ligne));
+            return EffectueEtape(*idEtape);
+        }
+        if (message == kInstallePrerequis || message == kDesinstallePrerequis) {
+            const auto identifiant = Chaine(requete, "identifiant");
+            const auto integration =
+                identifiant ? integrations.TrouveParIdentifiant(UniChaine(*identifiant)) : nullptr;
+            if (!integration)
+                return Refus("intégration inconnue : " + Extrait(ligne));
+            return EffectuePrerequis(*integration, message == kInstallePrerequis);
+        }
+    } catch (const std::exception& e) {
+        return Refus("la requête " + Extrait(ligne) + " a échoué : " + e.what());
+    }
+    return Refus("requête inconnue : " + Extrait(ligne));
+}
+
+nlohmann::json AuxiliaireEleve::EffectueEtape(const std::string& idEtape) {
+    const UniChaine id(idEtape);
+    if (const auto etape = TrouveEtapeVisible(id)) {
+        const bool reussie = etape->EffectueEtape();
+        Journalise("étape " + idEtape + (reussie ? " effectuée" : " inachevée"));
+        return Reponse(reussie);
+    }
+    // A hidden step is a prerequisite: it runs with its integration's batch.
+    static const QRegularExpression etapeCachee(QStringLiteral("^\\.(Ajout|Retrait)\\.\\d+$"));
+    for (const auto& integration : integrations.Elements()) {
+        const QString prefixe = integration->DonneIdentifiant().DonneQString();
+        const QString reste = id.DonneQString().mid(prefixe.size());
+        const QRegularExpressionMatch correspondance = etapeCachee.match(reste);
+        if (id.DonneQString().startsWith(prefixe) && correspondance.hasMatch())
+            return EffectuePrerequisDemandes(*integration,
+                                             correspondance.captured(1) == QLatin1String("Ajout"));
+    }
+    return Refus("étape inconnue : " + Extrait(idEtape));
+}
+
+nlohmann::json AuxiliaireEleve::EffectuePrerequis(IIntegrationLogiciel& integration, bool ajout) {
+    const bool reussis = ajout ? integration.InstallePrerequis() : integration.DesinstallePrerequis();
+    Journalise(std::string(ajout ? "prérequis d’ajout de " : "prérequis de retrait de ") +
+               integration.DonneIdentifiant().PreteCString() + (reussis ? " effectués" : " inachevés"));
+    return Reponse(reussis);
+}
+
+// The run that sent a hidden step's request holds the integration's "in
+// progress" marker, which would make the batch abandon the integration: the
+// marker is handed over for the batch's length, then given back.
+nlohmann::json AuxiliaireEleve::EffectuePrerequisDemandes(IIntegrationLogiciel& integration, bool ajout) {
+    if (!ajout)
+        return EffectuePrerequis(integration, false);
+    const std::string marqueur = "zarozezs." + integration.DonneIdentifiant().PreteCString() + ".IC";
+    const bool enCours = PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false);
+    PseudoPrefsVireline::EcrisValeurPrefBooleen(marqueur, false);
+    const nlohmann::json reponse = EffectuePrerequis(integration, true);
+    PseudoPrefsVireline::EcrisValeurPrefBooleen(marqueur, enCours);
+    return reponse;
+}
+
+std::shared_ptr<IEtapeIntegration> AuxiliaireEleve::TrouveEtapeVisible(const UniChaine& idEtape) const {
+    for (const auto& integration : integrations.Elements()) {
+        for (const bool ajout : {true, false}) {
+            ListeEtapes etapes;
+            ajout ? integration->DonneEtapesAjout(etapes) : integration->DonneEtapesSuppression(etapes);
+            for (const auto& etape : etapes) {
+                if (etape && etape->DonneIdEtape() == idEtape)
+                    return etape;
+            }
+        }
+    }
+    return nullptr;
+}

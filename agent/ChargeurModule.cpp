@@ -1,0 +1,53 @@
+#include "ChargeurModule.h"
+
+#include "ErreurAgent.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+namespace {
+
+std::string DerniereErreurDl() {
+    const char* erreur = dlerror();
+    return erreur != nullptr ? erreur : "raison inconnue";
+}
+
+} // namespace
+
+ChargeurModule::ChargeurModule(const QString& chemin_) : chemin(chemin_) {
+    if (!QFileInfo(chemin).isFile())
+        throw ErreurAgent(("module introuvable : " + chemin).toStdString());
+    // RTLD_NOW: a library of the module that is missing shows now, not in the middle of a run.
+    poignee = dlopen(QFile::encodeName(chemin).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (poignee == nullptr)
+        throw ErreurAgent("impossible de charger le module : " + DerniereErreurDl());
+    try {
+        listeIntegrations =
+            reinterpret_cast<FonctionListeIntegrations>(Symbole("DonneListeIntegrationsLogiciels"));
+        listeDiagnostics =
+            reinterpret_cast<FonctionListeIntegrations>(Symbole("DonneListeDiagnosticsIntegrations"));
+        reglages = reinterpret_cast<FonctionReglagesConnecteur>(Symbole("DonneReglagesConnecteur"));
+    } catch (...) {
+        dlclose(poignee);
+        throw;
+    }
+}
+
+ChargeurModule::~ChargeurModule() {
+    dlclose(poignee);
+}
+
+QString ChargeurModule::CheminParDefaut() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libZarozezThunderbird.so");
+}
+
+void* ChargeurModule::Symbole(const char* nom) const {
+    dlerror();
+    void* symbole = dlsym(poignee, nom);
+    if (symbole == nullptr)
+        throw ErreurAgent("le module " + chemin.toStdString() + " n’exporte pas " + nom + " : " +
+                          DerniereErreurDl());
+    return symbole;
+}

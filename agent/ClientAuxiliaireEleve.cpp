@@ -1,0 +1,94 @@
+#include "ClientAuxiliaireEleve.h"
+
+#include "MessagesAuxiliaire.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <algorithm>
+
+namespace {
+
+constexpr int kAttenteFinMs = 10000;
+
+} // namespace
+
+ClientAuxiliaireEleve::ClientAuxiliaireEleve(const ParametresAuxiliaire& parametres_, std::ostream& erreurs_)
+    : parametres(parametres_), erreurs(erreurs_) {}
+
+ClientAuxiliaireEleve::~ClientAuxiliaireEleve() {
+    if (processus.state() == QProcess::NotRunning)
+        return;
+    processus.closeWriteChannel();
+    if (!processus.waitForFinished(kAttenteFinMs))
+        Arrete();
+}
+
+bool ClientAuxiliaireEleve::Demarre() {
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("VIRELINE_ELEVE"), QStringLiteral("1"));
+    processus.setProcessEnvironment(environnement);
+    processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processus.start(parametres.programme,
+                    parametres.arguments + QStringList{QStringLiteral("auxiliaire-eleve")});
+    if (!processus.waitForStarted(parametres.delaiDemarrageMs)) {
+        erreurs << "Auxiliaire élevé : démarrage impossible (" << processus.errorString().toStdString()
+                << ")\n";
+        return false;
+    }
+    std::string ligne;
+    if (!LisLigne(ligne, parametres.delaiDemarrageMs) || ligne != MessagesAuxiliaire::kPret) {
+        erreurs << "Auxiliaire élevé : il n’a pas pu préparer ses intégrations ; les étapes qui "
+                   "demandent des droits d’administrateur échoueront\n";
+        Arrete();
+        return false;
+    }
+    pret = true;
+    return true;
+}
+
+std::string ClientAuxiliaireEleve::Echange(const std::string& ligne) {
+    if (!pret || processus.state() != QProcess::Running) {
+        erreurs << "Auxiliaire élevé : absent ; la requête n’est pas transmise\n";
+        pret = false;
+        return {};
+    }
+    processus.write(QByteArray::fromStdString(ligne + '\n'));
+    std::string reponse;
+    if (LisLigne(reponse, parametres.delaiReponseMs))
+        return reponse;
+    if (processus.state() == QProcess::NotRunning)
+        erreurs << "Auxiliaire élevé : il s’est arrêté sans répondre\n";
+    else
+        erreurs << "Auxiliaire élevé : pas de réponse en " << parametres.delaiReponseMs / 1000.0
+                << " s ; il est arrêté\n";
+    Arrete();
+    return {};
+}
+
+bool ClientAuxiliaireEleve::LisLigne(std::string& ligne, int delaiMs) {
+    QElapsedTimer chrono;
+    chrono.start();
+    for (;;) {
+        recu += processus.readAllStandardOutput();
+        const int fin = recu.indexOf('\n');
+        if (fin >= 0) {
+            ligne = recu.left(fin).toStdString();
+            recu.remove(0, fin + 1);
+            return true;
+        }
+        const qint64 reste = delaiMs - chrono.elapsed();
+        if (reste <= 0 || processus.state() == QProcess::NotRunning)
+            return false;
+        // A helper that closed its output without ending must not make this loop spin.
+        if (!processus.waitForReadyRead(static_cast<int>(reste)) && processus.state() == QProcess::Running)
+            processus.waitForFinished(static_cast<int>(std::min<qint64>(reste, 50)));
+    }
+}
+
+void ClientAuxiliaireEleve::Arrete() {
+    pret = false;
+    if (processus.state() == QProcess::NotRunning)
+        return;
+    processus.kill();
+    processus.waitForFinished(kAttenteFinMs);
+}

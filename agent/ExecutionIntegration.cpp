@@ -1,0 +1,123 @@
+#include "ExecutionIntegration.h"
+
+ExecutionIntegration::ExecutionIntegration(IIntegrationLogiciel& integration_, ServiceHoteAgent& service_,
+                                           Interlocuteur& interlocuteur_, Impression& impression_)
+    : integration(integration_), service(service_), interlocuteur(interlocuteur_), impression(impression_),
+      sortie(impression_.Flux()) {}
+
+CodeSortie ExecutionIntegration::Effectue(Sens sens) {
+    ajout = sens == Ajout;
+    const UniChaine nom = integration.DonneNomAffichage();
+    sortie << (ajout ? "Ajout du connecteur à " : "Retrait du connecteur de ") << nom << '\n';
+    // An abandoned integration has discovered nothing, not even its software.
+    if (integration.EstIntegrationAbandonnee()) {
+        sortie << "  L’intégration est abandonnée ; levez l’abandon avec « lift "
+               << integration.DonneNomApplication() << " ».\n";
+        return Inachevee;
+    }
+    if (!integration.LogicielEstPresent()) {
+        sortie << "  " << nom << " est absent de cette machine.\n";
+        return Inachevee;
+    }
+    sortie << "  Version du logiciel : " << integration.DonneVersionLogiciel() << '\n';
+    UniChaine message;
+    if (EstFaite(message)) {
+        sortie << (ajout ? "  Le connecteur est déjà ajouté.\n" : "  Le connecteur est déjà retiré.\n");
+        return Reussite;
+    }
+    if (!message.EstVide())
+        sortie << "  " << message << '\n';
+    // The helper builds its own integrations only now, once this process holds no run marker.
+    service.DemarreAuxiliaire();
+    sortie << "  Prérequis… " << std::flush;
+    if (!service.EffectuePrerequis(integration.DonneIdentifiant(), ajout)) {
+        sortie << "inachevés.\n";
+        return Inachevee;
+    }
+    sortie << "effectués.\n";
+
+    ListeEtapes etapes;
+    ajout ? integration.DonneEtapesAjout(etapes) : integration.DonneEtapesSuppression(etapes);
+    for (std::size_t i = 0; i < etapes.size(); ++i) {
+        if (!etapes[i])
+            continue;
+        switch (EffectueEtape(*etapes[i], i + 1, etapes.size())) {
+        case Reussie:
+            continue;
+        case EnAttente:
+            sortie << "L’étape attend l’utilisateur : relancez la commande une fois fait.\n";
+            break;
+        case Ignoree:
+            sortie << "Intégration ignorée.\n";
+            break;
+        case Quittee:
+            sortie << "Exécution interrompue.\n";
+            break;
+        case SansInstruction:
+            sortie << "L’étape n’a pas abouti et ne donne aucune instruction.\n";
+            break;
+        }
+        return Inachevee;
+    }
+    return Termine();
+}
+
+ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegration& etape, std::size_t rang,
+                                                                std::size_t nombre) {
+    const auto annonce = [&] {
+        sortie << '[' << rang << '/' << nombre << "] " << etape.DonneTitre() << "… " << std::flush;
+    };
+    annonce();
+    bool reussie = etape.EffectueEtape();
+    for (;;) {
+        if (reussie) {
+            sortie << "fait.\n";
+            return Reussie;
+        }
+        sortie << "inachevée.\n";
+        const std::shared_ptr<InstructionEtapeIntegration> instruction = etape.DonneInstruction();
+        if (!instruction || !instruction->actionPrincipale || !instruction->actionIgnorer)
+            return SansInstruction;
+        etape.EstActionManuelle() ? instruction->PrepareContinuer() : instruction->PrepareReessai();
+        impression.Instruction(*instruction);
+        if (!interlocuteur.EstInteractif())
+            return EnAttente;
+        const auto principale = instruction->actionPrincipale;
+        switch (interlocuteur.Demande(principale->libelle, instruction->actionIgnorer->libelle)) {
+        case Interlocuteur::BoutonIgnorer:
+            return Ignoree;
+        case Interlocuteur::Quitter:
+            return Quittee;
+        case Interlocuteur::BoutonPrincipal:
+            break;
+        }
+        annonce();
+        reussie = principale->typeAction == Continuer ? etape.EffectueEtapeSurContinuer()
+                                                      : etape.EffectueEtapeSurReessayer();
+    }
+}
+
+bool ExecutionIntegration::EstFaite(UniChaine& message) {
+    bool elevationRequise = false;
+    const bool faite = ajout ? integration.EstIntegrationInstallee(message, elevationRequise)
+                             : integration.EstIntegrationDesinstallee(message, elevationRequise);
+    if (!faite && elevationRequise)
+        message += " (droits d’administrateur requis)";
+    return faite;
+}
+
+CodeSortie ExecutionIntegration::Termine() {
+    UniChaine message;
+    const bool faite = EstFaite(message);
+    if (integration.EstIntegrationAbandonnee()) {
+        sortie << "L’intégration a été abandonnée pendant l’exécution.\n";
+        return Inachevee;
+    }
+    if (faite) {
+        sortie << (ajout ? "Le connecteur est ajouté.\n" : "Le connecteur est retiré.\n");
+        return Reussite;
+    }
+    sortie << (ajout ? "Le connecteur n’est pas ajouté : " : "Le connecteur n’est pas retiré : ") << message
+           << '\n';
+    return Inachevee;
+}

@@ -1,0 +1,27 @@
+#include "Interlocuteur.h"
+
+#include <unistd.h>
+
+Interlocuteur::Interlocuteur(std::istream& entree_, std::ostream& sortie_, bool interactif_)
+    : entree(entree_), sortie(sortie_), interactif(interactif_) {}
+
+bool Interlocuteur::EntreeEstUnTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
+
+Interlocuteur::Reponse Interlocuteur::Demande(const UniChaine& principal, const UniChaine& ignorer) {
+    for (;;) {
+        sortie << "  [1] " << principal << "   [2] " << ignorer
+               << "   [q] Quitter\n  Votre choix : " << std::flush;
+        std::string reponse;
+        if (!std::getline(entree, reponse))
+            return Quitter;
+        if (reponse == "1")
+            return BoutonPrincipal;
+        if (reponse == "2")
+            return BoutonIgnorer;
+        if (reponse == "q" || reponse == "Q")
+            return Quitter;
+        sortie << "  Réponse non comprise : tapez 1, 2 ou q.\n";
+    }
+}

@@ -1,0 +1,78 @@
+#include "AgentDeTest.h"
+
+#include "PrefsGeneralesQt.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+constexpr int kAttenteMs = 120000;
+
+} // namespace
+
+void AgentDeTest::PrepareThunderbird() const {
+    InstalleThunderbird();
+    InstalleAgent();
+    const QByteArray sansConnecteur = R"({"schemaVersion":35,"addons":[]})";
+    AjouteProfil(kProfilsThunderbird, kProfilUn, sansConnecteur);
+    AjouteProfil(kProfilsThunderbird, kProfilDeux, sansConnecteur);
+}
+
+void AgentDeTest::ActiveConnecteurDansProfils(bool boutonAffiche) const {
+    const QByteArray xulstore =
+        boutonAffiche
+            ? R"({"chrome://messenger/content/messengercompose/messengercompose.xhtml":{"composeToolbar2":)"
+              R"({"currentset":"button-send,connecteur-thunderbird_brevalto_com-composeAction-toolbarbutton"}}})"
+            : QByteArray();
+    for (const char* profil : {kProfilUn, kProfilDeux})
+        AjouteProfil(kProfilsThunderbird, profil, ExtensionsJson(kIdThunderbird, true), xulstore);
+}
+
+void AgentDeTest::EcrisRessource(const char* nom, const QByteArray& contenu, bool specifique) const {
+    EcrisFichier(UniChemin(specifique ? "C:\\Program Files\\Vireline\\Ressources\\Brevalto"
+                                      : "C:\\Program Files\\Vireline\\Ressources\\Commun") +
+                     UniChaine(nom),
+                 contenu);
+}
+
+AgentDeTest::Execution AgentDeTest::Agent(const QStringList& arguments) const {
+    return AgentTelQuel(QStringList{"--machine", Racine(), "--module", Binaire("libZarozezThunderbird.so")} +
+                        arguments);
+}
+
+AgentDeTest::Execution AgentDeTest::AgentTelQuel(const QStringList& arguments,
+                                                 const QProcessEnvironment& ajouts) const {
+    QProcess agent;
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.remove("VIRELINE_MACHINE");
+    environnement.insert(ajouts);
+    agent.setProcessEnvironment(environnement);
+    // Its input is not a terminal: it never asks anything.
+    agent.start(Binaire("vireline-agent"), arguments);
+    agent.closeWriteChannel();
+    EXPECT_TRUE(agent.waitForFinished(kAttenteMs)) << arguments.join(' ').toStdString();
+    return {agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1,
+            QString::fromUtf8(agent.readAllStandardOutput()),
+            QString::fromUtf8(agent.readAllStandardError())};
+}
+
+QMap<QString, QByteArray> AgentDeTest::Instantane() const {
+    QMap<QString, QByteArray> fichiers;
+    for (QDirIterator it(Racine(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString chemin = it.next();
+        QFile f(chemin);
+        fichiers[chemin.mid(Racine().size())] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    }
+    return fichiers;
+}
+
+bool AgentDeTest::PaquetDansProfil(const char* profil) const {
+    return QFile::exists(Hote(UniChemin(kProfilsThunderbird) + UniChaine(profil) + UniChaine("extensions") +
+                              UniChaine(QString(kIdThunderbird) + ".xpi")));
+}
+
+QString AgentDeTest::Registre(const char* cle, const char* nom) const {
+    return PrefsGeneralesQt(cle).Donne(nom).DonneQString();
+}

@@ -1,0 +1,123 @@
+// Bad command lines and bad machines: a clear message, exit code 2, and the
+// machine left exactly as it was.
+#include "AgentDeTest.h"
+
+#include <QDir>
+
+namespace {
+
+class TestsEntreesRefusees : public AgentDeTest {};
+
+TEST_F(TestsEntreesRefusees, UneEntreeIncorrecteNeChangeRienALaMachine) {
+    PrepareThunderbird();
+    EcrisFichier("C:\\pas-un-module.so", "ceci n’est pas une bibliothèque");
+    struct Cas {
+        QStringList arguments;
+        QString message;
+    };
+    const Cas cas[] = {
+        {{"envoie"}, "commande inconnue : envoie"},
+        {{"add"}, "la commande add attend le nom d’une application"},
+        {{"add", "Thunderbird", "Postbox"}, "argument de trop : Postbox"},
+        {{"list", "--detaille"}, "la commande list ne prend pas l’option --detaille"},
+        {{"--langue", "de", "list"}, "langue inconnue : de (fr ou en)"},
+        {{"list", "--vite"}, "option inconnue : --vite"},
+        {{"add", "Eudora"}, "application inconnue : Eudora (le module connaît : Thunderbird, Postbox)"},
+        {{"--module", Hote("C:\\pas-un-module.so"), "list"}, "impossible de charger le module : "},
+        {{"--module", Binaire("libSocle.so"), "list"},
+         "le module " + Binaire("libSocle.so") + " n’exporte pas DonneListeIntegrationsLogiciels : "},
+        {{"--module", Racine() + "/absent.so", "list"}, "module introuvable : "},
+        {{"auxiliaire-eleve"}, "auxiliaire-eleve est une commande de l’agent lui-même"},
+    };
+    const auto avant = Instantane();
+    for (const Cas& c : cas) {
+        const Execution execution = Agent(c.arguments);
+        EXPECT_EQ(execution.code, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(execution.erreurs.contains("vireline-agent : " + c.message))
+            << execution.erreurs.toStdString();
+        EXPECT_TRUE(execution.sortie.isEmpty()) << execution.sortie.toStdString();
+    }
+    EXPECT_EQ(Instantane(), avant);
+}
+
+TEST_F(TestsEntreesRefusees, UneMachineAbimeeEstRefuseeEtLaisseeTelleQuelle) {
+    struct Cas {
+        const char* fichier;
+        QByteArray contenu;
+    };
+    const Cas cas[] = {
+        {"registre/HKLM.reg", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\n"},
+        {"registre/HKCU.reg", "pas un registre"},
+        {"agent/pseudoprefs.json", "{\"zarozezs.Thunderbird.Multiversions.x86.IC\": tr"},
+        {"bureau.json", "[1, 2]"},
+    };
+    for (const Cas& c : cas) {
+        PrepareThunderbird();
+        const QString chemin = Racine() + "/" + c.fichier;
+        QDir().mkpath(QFileInfo(chemin).absolutePath());
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.contenu);
+        f.close();
+        const auto avant = Instantane();
+        const Execution execution = Agent({"add", "thunderbird"});
+        EXPECT_EQ(execution.code, 2) << c.fichier;
+        EXPECT_TRUE(
+            execution.erreurs.contains("illisible : " + chemin + " ; la machine est laissée telle quelle"))
+            << execution.erreurs.toStdString();
+        EXPECT_EQ(Instantane(), avant) << c.fichier;
+        ASSERT_TRUE(QFile::remove(chemin));
+    }
+}
+
+TEST_F(TestsEntreesRefusees, UnDossierDeMachineAbsentEstRefuse) {
+    const QString absent = Racine() + "/nulle-part";
+    const Execution execution = AgentTelQuel({"--machine", absent, "list"});
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_TRUE(
+        execution.erreurs.contains("vireline-agent : le dossier de la machine n’existe pas : " + absent))
+        << execution.erreurs.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(absent));
+}
+
+#ifdef AVEC_MACHINE_DEMO
+TEST_F(TestsEntreesRefusees, SansMachineDonneeLAgentPrendLaMachineDeDemonstration) {
+    QProcessEnvironment donnees;
+    donnees.insert("XDG_DATA_HOME", Racine());
+    const QString demo = Racine() + "/vireline/machine-demo";
+    const Execution premiere = AgentTelQuel({"list"}, donnees);
+    EXPECT_EQ(premiere.code, 0) << premiere.erreurs.toStdString();
+    EXPECT_TRUE(premiere.erreurs.contains("Machine de démonstration créée : " + demo));
+    EXPECT_TRUE(
+        premiere.sortie.contains("Thunderbird (Thunderbird.Multiversions.x86)\n  Logiciel présent : oui\n"));
+    const Execution seconde = AgentTelQuel({"journal", "--derniere-execution"}, donnees);
+    EXPECT_EQ(seconde.code, 0);
+    EXPECT_FALSE(seconde.erreurs.contains("Machine de démonstration créée"));
+    EXPECT_TRUE(seconde.sortie.contains("\tAgent : commande « list »\n"));
+}
+#else
+TEST_F(TestsEntreesRefusees, SansMachineDonneeLAgentDemandeSonDossier) {
+    const Execution execution = AgentTelQuel({"list"});
+    EXPECT_EQ(execution.code, 2);
+    EXPECT_TRUE(
+        execution.erreurs.contains("aucune machine n’est donnée : indiquez son dossier avec --machine"));
+}
+#endif
+
+TEST_F(TestsEntreesRefusees, LAideDecritChaqueCommande) {
+    const Execution generale = AgentTelQuel({"--help"});
+    EXPECT_EQ(generale.code, 0);
+    for (const char* commande :
+         {"list", "add APPLICATION", "remove APPLICATION", "diagnostic [--detaille]",
+          "usage APPLICATION [--html FICHIER]", "journal [--derniere-execution]", "lift APPLICATION"})
+        EXPECT_TRUE(generale.sortie.contains(commande)) << commande;
+    EXPECT_FALSE(generale.sortie.contains("auxiliaire-eleve"));
+
+    const Execution ajout = AgentTelQuel({"add", "--help"});
+    EXPECT_EQ(ajout.code, 0);
+    EXPECT_TRUE(ajout.sortie.startsWith(
+        "Usage : vireline-agent [options globales] add APPLICATION [--non-interactif]"))
+        << ajout.sortie.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// Add and removal runs of the real module, as a user or a script drives them.
+#include "AgentDeTest.h"
+#include "CatalogueIntegrations.h"
+#include "ChargeurModule.h"
+#include "ExecutionIntegration.h"
+#include "Processus.h"
+#include "PseudoPrefsVireline.h"
+#include "RoutinesProcessus.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gmock/gmock.h>
+#include <sstream>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const char* const kActivation = "ActivationConnecteurThunderbird_fr.md";
+
+class TestsExecutions : public AgentDeTest {
+protected:
+    void SetUp() override {
+        AgentDeTest::SetUp();
+        PrepareThunderbird();
+        EcrisRessource(kActivation, "Activez le connecteur dans le gestionnaire de modules.\n\n"
+                                    "![Gestionnaire de modules](activation-thunderbird.png)\n");
+        EcrisRessource("activation-thunderbird.png", OctetsPng(4, 4, Qt::blue));
+    }
+};
+
+TEST_F(TestsExecutions, LaListeMontreChaqueIntegrationEtSonEtat) {
+    const Execution liste = Agent({"list"});
+    ASSERT_EQ(liste.code, 0) << liste.erreurs.toStdString();
+    EXPECT_THAT(liste.sortie.toStdString(),
+                HasSubstr("Thunderbird (Thunderbird.Multiversions.x86)\n"
+                          "  Logiciel présent : oui\n"
+                          "  Emplacement : C:\\Program Files\\Mozilla Thunderbird\n"
+                          "  Version : 91\n"
+                          "  Compatibilité : Versions prises en charge : 68, 78, 91\n"));
+    EXPECT_THAT(liste.sortie.toStdString(),
+                HasSubstr("  Version du connecteur : 3.2.0\n"
+                          "  Version du connecteur installé :\n"
+                          "  Connecteur ajouté : non (Étape inachevée : Ajout du client de "
+                          "messagerie native)\n"
+                          "  Intégration abandonnée : non\n"));
+    EXPECT_THAT(liste.sortie.toStdString(), HasSubstr("Postbox (Postbox.Multiversions.x86)\n"
+                                                      "  Logiciel présent : non\n"));
+}
+
+TEST_F(TestsExecutions, UnScriptAjouteEtRetireLeConnecteurEnRelancantLaCommande) {
+    const Execution premiere = Agent({"add", "Thunderbird"});
+    EXPECT_EQ(premiere.code, 1) << premiere.erreurs.toStdString();
+    EXPECT_THAT(premiere.sortie.toStdString(),
+                HasSubstr("Prérequis… effectués.\n"
+                          "[1/6] Fermeture du logiciel… fait.\n"
+                          "[2/6] Vérification des préférences de l’utilisateur… fait.\n"
+                          "[3/6] Ajout du client de messagerie native… fait.\n"
+                          "[4/6] Ajout du connecteur… fait.\n"
+                          "[5/6] Activation du connecteur… inachevée.\n"
+                          "  | Activez le connecteur dans le gestionnaire de modules.\n"
+                          "  |\n"
+                          "  | [image : activation-thunderbird.png]\n"
+                          "  Boutons : [Continuer] [Ignorer cette intégration]\n"
+                          "L’étape attend l’utilisateur : relancez la commande une fois fait.\n"));
+    EXPECT_TRUE(PaquetDansProfil(kProfilUn));
+    EXPECT_TRUE(PaquetDansProfil(kProfilDeux));
+    // Written by the elevated helper: this agent may not write there.
+    EXPECT_EQ(Registre(kCleHoteMachine),
+              "C:\\Program Files\\Vireline\\Zarozezs\\Firefox\\Bin\\com.brevalto.vireline.64.json");
+
+    // The user switches the connector on; its button is not shown yet.
+    ActiveConnecteurDansProfils(false);
+    const Execution seconde = Agent({"add", "thunderbird", "--non-interactif"});
+    EXPECT_EQ(seconde.code, 1) << seconde.erreurs.toStdString();
+    EXPECT_THAT(seconde.sortie.toStdString(),
+                HasSubstr("[5/6] Activation du connecteur… fait.\n"
+                          "[6/6] Affichage du connecteur… inachevée.\n"
+                          "  (aucune directive)\n"
+                          "  Boutons : [Réessayer] [Ignorer cette intégration]\n"));
+    ActiveConnecteurDansProfils(true);
+    const Execution troisieme = Agent({"add", "thunderbird"});
+    EXPECT_EQ(troisieme.code, 0);
+    EXPECT_THAT(troisieme.sortie.toStdString(), HasSubstr("Le connecteur est déjà ajouté.\n"));
+
+    const Execution retrait = Agent({"remove", "THUNDERBIRD"});
+    EXPECT_EQ(retrait.code, 0) << retrait.sortie.toStdString() << retrait.erreurs.toStdString();
+    EXPECT_THAT(retrait.sortie.toStdString(), HasSubstr("Le connecteur est retiré.\n"));
+    EXPECT_FALSE(PaquetDansProfil(kProfilUn));
+    EXPECT_FALSE(PaquetDansProfil(kProfilDeux));
+    EXPECT_EQ(Registre(kCleHoteMachine), "");
+    EXPECT_EQ(Registre(kCleHoteUtilisateur), "");
+}
+
+TEST_F(TestsExecutions, UnLogicielAbsentArreteLExecution) {
+    const Execution ajout = Agent({"add", "postbox"});
+    EXPECT_EQ(ajout.code, 1);
+    EXPECT_EQ(ajout.sortie, "Ajout du connecteur à Postbox\n  Postbox est absent de cette machine.\n");
+}
+
+TEST_F(TestsExecutions, UneIntegrationAbandonneeAttendQuOnLeveLAbandon) {
+    ASSERT_TRUE(
+        PseudoPrefsVireline::EcrisValeurPrefBooleen("zarozezs.Thunderbird.Multiversions.x86.IC", true));
+    const Execution ajout = Agent({"add", "thunderbird"});
+    EXPECT_EQ(ajout.code, 1);
+    EXPECT_THAT(ajout.sortie.toStdString(),
+                HasSubstr("L’intégration est abandonnée ; levez l’abandon avec « lift "
+                          "Thunderbird ».\n"));
+    EXPECT_FALSE(PaquetDansProfil(kProfilUn));
+
+    const Execution leve = Agent({"lift", "thunderbird"});
+    EXPECT_EQ(leve.code, 0);
+    EXPECT_EQ(leve.sortie, "L’intégration Thunderbird n’est plus abandonnée.\n");
+    EXPECT_FALSE(
+        PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.Thunderbird.Multiversions.x86.IA", true));
+    EXPECT_FALSE(
+        PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.Thunderbird.Multiversions.x86.IC", true));
+}
+
+// The user answers the activation step's question; the button shows on the
+// compose toolbar already, as Thunderbird remembers it.
+class TestsExecutionInteractive : public TestsExecutions {
+protected:
+    CodeSortie Ajoute(const std::string& reponses, std::string& sortie) {
+        Processus::MetsEleve(false);
+        const QByteArray xulstore =
+            R"({"chrome://messenger/content/messengercompose/messengercompose.xhtml":{"composeToolbar2":)"
+            R"({"currentset":"connecteur-thunderbird_brevalto_com-composeAction-toolbarbutton"}}})";
+        AjouteProfil(kProfilsThunderbird, kProfilUn, R"({"addons":[]})", xulstore);
+        std::ostringstream flux;
+        std::ostringstream erreurs;
+        CodeSortie code = Inachevee;
+        {
+            ChargeurModule module(Binaire("libZarozezThunderbird.so"));
+            ServiceHoteAgent service(ParametresAuxiliaire{Binaire("vireline-agent"),
+                                                          {"--machine", Racine(), "--module",
+                                                           Binaire("libZarozezThunderbird.so")}},
+                                     erreurs);
+            const CatalogueIntegrations integrations(module.DonneListeIntegrationsLogiciels(), &service);
+            std::istringstream entree(reponses);
+            Interlocuteur interlocuteur(entree, flux, true);
+            Impression impression(flux);
+            code =
+                ExecutionIntegration(*integrations.Trouve("Thunderbird"), service, interlocuteur, impression)
+                    .Effectue(ExecutionIntegration::Ajout);
+        }
+        EXPECT_EQ(erreurs.str(), "");
+        sortie = flux.str();
+        return code;
+    }
+};
+
+TEST_F(TestsExecutionInteractive, LeBoutonPrincipalReprendLEtape) {
+    // "Continuer" on the activation step starts Thunderbird: here a program that leaves a mark.
+    const QString marque = Racine() + "/thunderbird-lance";
+    ASSERT_TRUE(RoutinesProcessus::MetsProgramme("C:\\Program Files\\Mozilla Thunderbird\\thunderbird.exe",
+                                                 {"/usr/bin/touch", marque}));
+    std::string sortie;
+    EXPECT_EQ(Ajoute("3\n1\n", sortie), Reussite) << sortie;
+    QElapsedTimer chrono;
+    chrono.start();
+    while (!QFile::exists(marque) && chrono.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(marque));
+    EXPECT_THAT(sortie, HasSubstr("  Boutons : [Continuer] [Ignorer cette intégration]\n"
+                                  "  [1] Continuer   [2] Ignorer cette intégration   [q] Quitter\n"
+                                  "  Votre choix :   Réponse non comprise : tapez 1, 2 ou q.\n"
+                                  "  [1] Continuer   [2] Ignorer cette intégration   [q] Quitter\n"
+                                  "  Votre choix : [5/6] Activation du connecteur… fait.\n"
+                                  "[6/6] Affichage du connecteur… fait.\n"
+                                  "Le connecteur est ajouté.\n"));
+}
+
+TEST_F(TestsExecutionInteractive, IgnorerOuQuitterLaisseLAjoutInacheve) {
+    struct Cas {
+        std::string reponses;
+        std::string fin;
+    };
+    const Cas cas[] = {{"2\n", "Intégration ignorée.\n"},
+                       {"q\n", "Exécution interrompue.\n"},
+                       {"", "Exécution interrompue.\n"}};
+    for (const Cas& c : cas) {
+        std::string sortie;
+        EXPECT_EQ(Ajoute(c.reponses, sortie), Inachevee);
+        EXPECT_THAT(sortie, HasSubstr("  Votre choix : " + c.fin)) << sortie;
+        EXPECT_THAT(sortie, Not(HasSubstr("Affichage du connecteur")));
+    }
+}
+
+} // namespace
