@@ -7,8 +7,12 @@
 #include "PseudoPrefsVireline.h"
 #include "RoutinesProcessus.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLockFile>
+#include <QProcess>
 #include <QThread>
+#include <csignal>
 
 #include <gmock/gmock.h>
 #include <sstream>
@@ -117,6 +121,39 @@ TEST_F(TestsExecutions, UneIntegrationAbandonneeAttendQuOnLeveLAbandon) {
         PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.Thunderbird.Multiversions.x86.IA", true));
     EXPECT_FALSE(
         PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.Thunderbird.Multiversions.x86.IC", true));
+}
+
+// An agent killed while a run holds the "in progress" marker leaves it set: the
+// next run finds the integration abandoned, and lift makes it usable again. The
+// run is held inside the prerequisite batch by the machine's registry lock.
+TEST_F(TestsExecutions, UnAgentTueEnCoursDAjoutFaitAbandonnerLaSuivante) {
+    const char* marqueur = "zarozezs.Thunderbird.Multiversions.x86.IC";
+    ASSERT_TRUE(QDir().mkpath(Racine() + "/registre"));
+    QLockFile verrou(Racine() + "/registre/HKLM.reg.lock");
+    ASSERT_TRUE(verrou.lock());
+    QProcess agent;
+    agent.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    // In a group of its own, so that the agent and its helper die together.
+    agent.start("setsid", {Binaire("vireline-agent"), "--machine", Racine(), "--module",
+                           Binaire("libZarozezThunderbird.so"), "add", "thunderbird", "--non-interactif"});
+    ASSERT_TRUE(agent.waitForStarted(10000));
+    QElapsedTimer attente;
+    attente.start();
+    while (!PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false) && attente.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false)) << "the run never began";
+    ::kill(-static_cast<pid_t>(agent.processId()), SIGKILL);
+    agent.waitForFinished(10000);
+    verrou.unlock();
+    QThread::msleep(200);
+    EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false));
+
+    const Execution suivante = Agent({"add", "thunderbird", "--non-interactif"});
+    EXPECT_EQ(suivante.code, 1);
+    EXPECT_THAT(suivante.sortie.toStdString(), HasSubstr("L’intégration est abandonnée"));
+    EXPECT_EQ(Agent({"lift", "thunderbird"}).code, 0);
+    const Execution apres = Agent({"add", "thunderbird", "--non-interactif"});
+    EXPECT_THAT(apres.sortie.toStdString(), HasSubstr("Activation du connecteur… inachevée"));
 }
 
 // The user answers the activation step's question; the button shows on the
