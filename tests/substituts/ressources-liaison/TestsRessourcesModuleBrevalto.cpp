@@ -10,28 +10,17 @@ namespace {
 const UniChemin kSpecifiques = "C:\\Program Files\\Vireline\\Ressources\\Brevalto";
 const UniChemin kCommunes = "C:\\Program Files\\Vireline\\Ressources\\Commun";
 
-// A real PNG file of the given size, one colour.
-QByteArray Png(int largeur, int hauteur, QColor couleur) {
-    QImage image(largeur, hauteur, QImage::Format_ARGB32);
-    image.fill(couleur);
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    image.save(&tampon, "PNG");
-    return octets;
-}
-
 class TestsRessourcesModuleBrevalto : public MachineDeTest {
 protected:
     void SetUp() override {
         MachineDeTest::SetUp();
         EcrisFichier(kSpecifiques + "ActivationConnecteurThunderbird_fr.md",
                      "# Activer le connecteur\n\nCliquez sur « Activer » ![capture](capture.png)\n");
-        EcrisFichier(kSpecifiques + "capture.png", Png(4, 3, Qt::red));
+        EcrisFichier(kSpecifiques + "capture.png", OctetsPng(4, 3, Qt::red));
         EcrisFichier(kSpecifiques + "Vide_fr.md", "");
         EcrisFichier(kSpecifiques + "pas-une-image.png", "ceci n’est pas un PNG");
         EcrisFichier(kCommunes + "DirectiveEnExecution_fr.md", "Fermez {1} pour continuer.");
-        EcrisFichier(kCommunes + "capture.png", Png(2, 2, Qt::blue));
+        EcrisFichier(kCommunes + "capture.png", OctetsPng(2, 2, Qt::blue));
         CreeDossier(kSpecifiques + "dossier.md");
         EcrisFichier("C:\\Program Files\\Vireline\\Ressources\\secret.md", "hors du dossier");
         EcrisFichier("C:\\Program Files\\Vireline\\Ressources\\Brevalto.md", "hors du dossier");

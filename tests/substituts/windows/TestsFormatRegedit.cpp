@@ -1,5 +1,6 @@
 #include "FormatRegedit.h"
 #include "MachineDeTest.h"
+#include "OctetsDeTest.h"
 #include "RegistreWin32.h"
 #include "Utf16.h"
 
@@ -8,17 +9,6 @@
 namespace {
 
 const QString kRacine = QStringLiteral("HKEY_CURRENT_USER");
-
-QByteArray Octets(std::initializer_list<int> liste) {
-    QByteArray octets;
-    for (int octet : liste)
-        octets.append(static_cast<char>(octet));
-    return octets;
-}
-
-QByteArray TexteZ(const QString& texte) {
-    return Utf16::VersOctets(texte) + QByteArray(2, '\0');
-}
 
 QByteArray LisDonnee(const QString& nom) {
     QFile f(Donnee(nom));

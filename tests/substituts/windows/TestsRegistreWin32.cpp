@@ -1,5 +1,6 @@
 #include "Machine.h"
 #include "MachineDeTest.h"
+#include "OctetsDeTest.h"
 #include "Processus.h"
 #include "RegistreWin32.h"
 #include "Ruche.h"
@@ -16,17 +17,6 @@
 namespace {
 
 const QByteArray kEntete = "Windows Registry Editor Version 5.00\r\n\r\n";
-
-QByteArray Octets(std::initializer_list<int> liste) {
-    QByteArray octets;
-    for (int octet : liste)
-        octets.append(static_cast<char>(octet));
-    return octets;
-}
-
-QByteArray TexteZ(const QString& texte) {
-    return Utf16::VersOctets(texte) + QByteArray(2, '\0');
-}
 
 std::u16string Large(const QString& texte) {
     return texte.toStdU16String();
