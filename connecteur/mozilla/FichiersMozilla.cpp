@@ -36,6 +36,13 @@ nlohmann::json DonneJsonFichierArchive(const UniChemin& archive, const UniChaine
     }
 }
 
+UniChaine DonneVersionManifesteArchive(const UniChemin& archive) {
+    const nlohmann::json manifeste = DonneJsonFichierArchive(archive, "manifest.json");
+    if (manifeste.is_object() && manifeste.contains("version") && manifeste["version"].is_string())
+        return UniChaine(manifeste["version"].get<std::string>());
+    return UniChaine();
+}
+
 namespace {
 
 // RapidXML, under Boost.PropertyTree, descends one call per nested element: a

@@ -17,6 +17,9 @@ UniChaine DonneContenuFichierArchive(const UniChemin& archive, const UniChaine& 
 // One member of an archive parsed as JSON; null on any failure.
 nlohmann::json DonneJsonFichierArchive(const UniChemin& archive, const UniChaine& membre);
 
+// The string "version" of a package's manifest.json; empty when there is none.
+UniChaine DonneVersionManifesteArchive(const UniChemin& archive);
+
 // The text at "RDF.Description.em:version" of an install.rdf text, unchanged;
 // empty when the XML cannot be read or holds no such element.
 UniChaine DonneVersionRdf(const std::string& texteUtf8);

@@ -97,28 +97,37 @@ void IntegrationMozilla::EcritEchecLecture(const UniChemin& fichier, bool ouvert
                  true, true);
 }
 
+// Every add-on that a profile's "extensions.json" lists; an element without "id"
+// names none. A fault ends the file's walk and is journaled.
+void IntegrationMozilla::ParcoursExtensions(
+    const UniChemin& fichier, const std::function<void(const std::string&, const nlohmann::json&)>& traite) {
+    try {
+        const nlohmann::json reglages = nlohmann::json::parse(LisTexteUtf8(fichier));
+        for (const nlohmann::json& extension : reglages.value("addons", nlohmann::json::array())) {
+            if (!extension.is_object())
+                throw std::runtime_error("élément qui n’est pas un objet");
+            if (extension.contains("id"))
+                traite(extension["id"].get<std::string>(), extension);
+        }
+    } catch (const ziv::exceptions::OuvertureEchouee&) {
+        EcritEchecLecture(fichier, true);
+    } catch (...) {
+        EcritEchecLecture(fichier, false);
+    }
+}
+
 eEtatConnecteur IntegrationMozilla::DonneEtatConnecteur() {
     eEtatConnecteur etat = Absent;
-    const std::string identifiantRecherche = identifiantExtension.PreteCString();
+    const std::string recherche = identifiantExtension.PreteCString();
     for (const UniChemin& dossier : dossiersExtensions) {
         const UniChemin fichier =
             dossier.DonneChaineEnEnlevantDernierComposantChemin() + UniChaine("extensions.json");
         if (!RoutinesFichier::FichierExiste(fichier))
             continue;
-        try {
-            const nlohmann::json reglages = nlohmann::json::parse(LisTexteUtf8(fichier));
-            for (const nlohmann::json& extension : reglages.value("addons", nlohmann::json::array())) {
-                // An element without "id" cannot be the connector.
-                if (!extension.is_object())
-                    throw std::runtime_error("élément qui n’est pas un objet");
-                if (extension.contains("id") && extension["id"].get<std::string>() == identifiantRecherche)
-                    etat = LisBooleenMozilla(extension, "active") ? Actif : Inactif;
-            }
-        } catch (const ziv::exceptions::OuvertureEchouee&) {
-            EcritEchecLecture(fichier, true);
-        } catch (...) {
-            EcritEchecLecture(fichier, false);
-        }
+        ParcoursExtensions(fichier, [&](const std::string& id, const nlohmann::json& extension) {
+            if (id == recherche)
+                etat = LisBooleenMozilla(extension, "active") ? Actif : Inactif;
+        });
     }
     return etat;
 }

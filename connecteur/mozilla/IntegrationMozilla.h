@@ -6,6 +6,9 @@
 #include "ImplIntegrationLogiciel.h"
 
 #include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 enum eLogicielMozilla : std::int32_t { Aucun = 0, Firefox = 1, Thunderbird = 2, Postbox = 3 };
@@ -54,4 +57,6 @@ private:
     UniChaine DonneVersionEntree(const UniChemin& profil, const UniChemin& entree);
     void AjouteEtatsExtensions(DiagnosticDeBase& diagnostic, const UniChemin& fichier);
     void EcritEchecLecture(const UniChemin& fichier, bool ouverture);
+    void ParcoursExtensions(const UniChemin& fichier,
+                            const std::function<void(const std::string&, const nlohmann::json&)>& traite);
 };

@@ -6,9 +6,6 @@
 #include "DiagnosticCorvikInfos.h"
 #include "FichiersMozilla.h"
 #include "RoutinesFichier.h"
-#include "ZivExceptions.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -16,13 +13,6 @@ const char* const kSeparateur = "-----------------------------------------------
 
 void AjouteLigne(DiagnosticDeBase& diagnostic, const UniChaine& texte) {
     diagnostic.AjouteLigne(LigneDiagnostic{texte, UniChaine(), 0}, DiagnosticDeBase::Detaille);
-}
-
-UniChaine VersionDuPaquet(const UniChemin& paquet) {
-    const nlohmann::json manifeste = DonneJsonFichierArchive(paquet, "manifest.json");
-    if (manifeste.is_object() && manifeste.contains("version") && manifeste["version"].is_string())
-        return UniChaine(manifeste["version"].get<std::string>());
-    return UniChaine();
 }
 
 const char* TexteEtat(const nlohmann::json& extension) {
@@ -73,7 +63,7 @@ void IntegrationMozilla::AjouteDiagnosticProfil(DiagnosticDeBase& diagnostic,
 UniChaine IntegrationMozilla::DonneVersionEntree(const UniChemin& profil, const UniChemin& entree) {
     const UniChaine nom = entree.DonneDernierComposantChemin();
     if (entree.DonneExtension() == UniChaine("xpi"))
-        return VersionDuPaquet(entree);
+        return DonneVersionManifesteArchive(entree);
     if (nom != identifiantExtension)
         return UniChaine();
     for (const auto& [fichier, json] :
@@ -91,20 +81,7 @@ UniChaine IntegrationMozilla::DonneVersionEntree(const UniChemin& profil, const 
 
 // Every add-on that the file lists; a fault ends this profile's lines.
 void IntegrationMozilla::AjouteEtatsExtensions(DiagnosticDeBase& diagnostic, const UniChemin& fichier) {
-    try {
-        const nlohmann::json reglages = nlohmann::json::parse(LisTexteUtf8(fichier));
-        for (const nlohmann::json& extension : reglages.value("addons", nlohmann::json::array())) {
-            if (!extension.is_object())
-                throw std::runtime_error("élément qui n’est pas un objet");
-            // An element without an identifier names no add-on.
-            if (!extension.contains("id"))
-                continue;
-            const UniChaine id(extension["id"].get<std::string>());
-            AjouteLigne(diagnostic, "\t\t" + UniChaine::Formate(TexteEtat(extension), id) + "\n");
-        }
-    } catch (const ziv::exceptions::OuvertureEchouee&) {
-        EcritEchecLecture(fichier, true);
-    } catch (...) {
-        EcritEchecLecture(fichier, false);
-    }
+    ParcoursExtensions(fichier, [&](const std::string& id, const nlohmann::json& extension) {
+        AjouteLigne(diagnostic, "\t\t" + UniChaine::Formate(TexteEtat(extension), UniChaine(id)) + "\n");
+    });
 }

@@ -30,10 +30,7 @@ UniChaine IntegrationThunderbird::DonneVersionPaquet(UniChaine paquet) {
             rdf.EnleveFin(rdf.Longueur() - fin - 6);
         return DonneVersionTexteRdf(rdf);
     }
-    const nlohmann::json manifeste = DonneJsonFichierArchive(paquet, "manifest.json");
-    if (manifeste.is_object() && manifeste.contains("version") && manifeste["version"].is_string())
-        return UniChaine(manifeste["version"].get<std::string>());
-    return UniChaine();
+    return DonneVersionManifesteArchive(paquet);
 }
 
 UniChaine IntegrationThunderbird::DonneVersionTexteRdf(UniChaine texte) {

@@ -95,6 +95,15 @@ LONG CheminVise(const HKEY__& base, LPCWSTR sousCle, REGSAM sam, QStringList& ch
     return chemin.size() <= CleRegistre::kProfondeurMaximale ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
 }
 
+// The key of a handle, and the full path of `sousCle` below it.
+LONG ResousCible(HKEY poignee, LPCWSTR sousCle, REGSAM sam, std::optional<HKEY__>& base,
+                 QStringList& chemin) {
+    base = Resous(poignee);
+    if (!base)
+        return ERROR_INVALID_HANDLE;
+    return CheminVise(*base, sousCle, sam, chemin);
+}
+
 LONG LisRuche(const HKEY__& cle, const std::function<LONG(const CleRegistre&)>& lecture) {
     std::shared_ptr<const CleRegistre> racine;
     if (const LONG resultat = Ruche::Lis(cle.racine, racine); resultat != ERROR_SUCCESS)
@@ -179,11 +188,10 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD /*ulOptions*/, REGSAM s
     if (phkResult == nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    const std::optional<HKEY__> base = Resous(hKey);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
+    std::optional<HKEY__> base;
     QStringList chemin;
-    if (const LONG resultat = CheminVise(*base, lpSubKey, samDesired, chemin); resultat != ERROR_SUCCESS)
+    if (const LONG resultat = ResousCible(hKey, lpSubKey, samDesired, base, chemin);
+        resultat != ERROR_SUCCESS)
         return resultat;
     const LONG resultat = LisRuche(*base, [&](const CleRegistre& racine) {
         return racine.Descends(chemin) != nullptr ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
@@ -204,11 +212,10 @@ LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD /*Reserved*/, LPWSTR 
         lpSecurityAttributes != nullptr)
         return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
-    const std::optional<HKEY__> base = Resous(hKey);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
+    std::optional<HKEY__> base;
     QStringList chemin;
-    if (const LONG resultat = CheminVise(*base, lpSubKey, samDesired, chemin); resultat != ERROR_SUCCESS)
+    if (const LONG resultat = ResousCible(hKey, lpSubKey, samDesired, base, chemin);
+        resultat != ERROR_SUCCESS)
         return resultat;
     for (const QString& composant : chemin) {
         if (!FormatRegedit::NomEcrivable(composant))
@@ -355,15 +362,14 @@ LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
 }
 
 LSTATUS RegDeleteKeyExW(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, DWORD /*Reserved*/) {
-    const std::optional<HKEY__> base = Resous(hKey);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
+    std::optional<HKEY__> base;
+    QStringList chemin;
+    if (const LONG resultat = ResousCible(hKey, lpSubKey, samDesired, base, chemin);
+        resultat != ERROR_SUCCESS)
+        return resultat;
     QStringList composants;
     if (!Decoupe(lpSubKey, composants) || composants.isEmpty())
         return ERROR_INVALID_PARAMETER;
-    QStringList chemin;
-    if (const LONG resultat = CheminVise(*base, lpSubKey, samDesired, chemin); resultat != ERROR_SUCCESS)
-        return resultat;
     return ModifieRuche(*base, [&](CleRegistre& racine) {
         const CleRegistre* cible = racine.Descends(chemin);
         if (cible == nullptr)
