@@ -17,6 +17,7 @@
 #include "ServiceHoteAgent.h"
 #include "Traductions.h"
 #include "VerificationMachine.h"
+#include "VerrouFichier.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -50,6 +51,14 @@ void DebuteCommande(const LigneDeCommande& ligne) {
     JournalAgent::MarqueDebut((ligne.commande + QLatin1Char(' ') + ligne.application).trimmed());
 }
 
+// How long a command waits for another one on the same machine to end.
+constexpr int kAttenteAutreCommandeMs = 5000;
+
+bool ChangeLaMachine(const LigneDeCommande& ligne) {
+    return ligne.commande == QLatin1String("add") || ligne.commande == QLatin1String("remove") ||
+           ligne.commande == QLatin1String("lift");
+}
+
 } // namespace
 
 Agent::Agent(std::istream& entree_, std::ostream& sortie_, std::ostream& erreurs_)
@@ -80,14 +89,32 @@ CodeSortie Agent::Commande(const LigneDeCommande& ligne) {
         return Reussite;
     }
     ChoixMachine::Choisis(ligne.machine);
+    // The helper is part of the command that started it, which holds the machine.
+    if (ligne.commande == QLatin1String("auxiliaire-eleve"))
+        return Auxiliaire(ligne);
+    VerrouFichier machine(Machine::Dossier(), VerrouFichier::Dossier);
+    PrendsMachine(machine);
     if (ligne.commande == QLatin1String("journal")) {
         JournalAgent::Affiche(sortie, ligne.derniereExecution);
         return Reussite;
     }
-    if (ligne.commande == QLatin1String("auxiliaire-eleve"))
-        return Auxiliaire(ligne);
     VerificationMachine::Verifie();
     return CommandeDuModule(ligne);
+}
+
+// One command at a time on a machine: two runs would each take the other's run
+// markers for the trace of an interrupted run.
+void Agent::PrendsMachine(VerrouFichier& machine) {
+    const auto annonce = [&] {
+        erreurs << "Une autre commande de l’agent est en cours sur cette machine ; attente de "
+                << kAttenteAutreCommandeMs / 1000 << " s au plus…\n"
+                << std::flush;
+    };
+    if (!machine.Prends(kAttenteAutreCommandeMs, annonce))
+        throw ErreurAgent(("une autre commande de l’agent est toujours en cours sur cette machine ; "
+                           "relancez celle-ci quand elle sera finie (" +
+                           machine.Erreur() + ")")
+                              .toStdString());
 }
 
 CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
@@ -95,6 +122,8 @@ CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
     ChargeurModule module(cheminModule);
     if (!ligne.application.isEmpty())
         VerifieApplication(module, ligne.application);
+    if (ChangeLaMachine(ligne))
+        VerificationMachine::VerifieMarqueurs();
     DebuteCommande(ligne);
     // This connector gives no settings of its own.
     QVariantMap reglagesConnecteur;

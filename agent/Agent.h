@@ -12,6 +12,7 @@ class CatalogueIntegrations;
 class ChargeurModule;
 class IIntegrationLogiciel;
 class ServiceHoteAgent;
+class VerrouFichier;
 
 class Agent {
 public:
@@ -22,6 +23,7 @@ public:
 
 private:
     CodeSortie Commande(const LigneDeCommande& ligne);
+    void PrendsMachine(VerrouFichier& machine);
     CodeSortie CommandeDuModule(const LigneDeCommande& ligne);
     CodeSortie Auxiliaire(const LigneDeCommande& ligne);
 

@@ -1,8 +1,9 @@
 #include "VerificationMachine.h"
 
+#include "Bureau.h"
 #include "ErreurAgent.h"
-#include "FichierJsonPartage.h"
-#include "Machine.h"
+#include "PseudoPrefsVireline.h"
+#include "RoutinesProcessus.h"
 #include "Ruche.h"
 
 namespace VerificationMachine {
@@ -17,13 +18,10 @@ void VerifieRuche(Ruche::Racine racine) {
                               .toStdString());
 }
 
-void VerifieJson(const QString& cheminHote, const QString& description) {
-    const FichierJsonPartage fichier(cheminHote, description, [](const nlohmann::json& document) {
-        return document.is_object() ? QString() : QStringLiteral("le document n’est pas un objet JSON");
-    });
-    if (!fichier.Lis())
+void Refuse(const QString& probleme) {
+    if (!probleme.isEmpty())
         throw ErreurAgent(
-            ("fichier illisible : " + cheminHote + " ; la machine est laissée telle quelle").toStdString());
+            ("fichier illisible : " + probleme + " ; la machine est laissée telle quelle").toStdString());
 }
 
 } // namespace
@@ -31,10 +29,16 @@ void VerifieJson(const QString& cheminHote, const QString& description) {
 void Verifie() {
     VerifieRuche(Ruche::MachineLocale);
     VerifieRuche(Ruche::UtilisateurCourant);
-    VerifieJson(Machine::DossierAgent() + QStringLiteral("/pseudoprefs.json"),
-                QStringLiteral("Pseudo-préférences"));
-    VerifieJson(Machine::Dossier() + QStringLiteral("/bureau.json"), QStringLiteral("Bureau"));
-    VerifieJson(Machine::Dossier() + QStringLiteral("/programmes.json"), QStringLiteral("Programmes"));
+    Refuse(QString::fromStdString(PseudoPrefsVireline::VerifieStockage(false)));
+    Refuse(Bureau::VerifieFichier());
+    Refuse(RoutinesProcessus::VerifieFichier());
+}
+
+void VerifieMarqueurs() {
+    const std::string probleme = PseudoPrefsVireline::VerifieStockage(true);
+    if (!probleme.empty())
+        throw ErreurAgent("les marqueurs d’exécution ne peuvent pas être enregistrés : " + probleme +
+                          " ; sans eux, une exécution interrompue passerait inaperçue : rien n’est changé");
 }
 
 } // namespace VerificationMachine

@@ -85,3 +85,7 @@ bool PseudoPrefsVireline::EnleveValeurPref(const std::string& cleUtf8) {
     });
     return enlevee || absente;
 }
+
+std::string PseudoPrefsVireline::VerifieStockage(bool ecriture) {
+    return Stockage().Verifie(ecriture).toStdString();
+}

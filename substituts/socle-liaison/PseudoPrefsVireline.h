@@ -21,4 +21,9 @@ public:
     static std::vector<std::string> DonneCles();
     // True when the key is gone afterwards (also when it was never written).
     static bool EnleveValeurPref(const std::string& cleUtf8);
+
+    // Empty when the store can be read and holds only booleans, and, with
+    // `ecriture`, when it can also be written (it is saved again as it is);
+    // else the file and what is wrong with it.
+    static std::string VerifieStockage(bool ecriture);
 };

@@ -1,8 +1,13 @@
 #include "ReglagesMachine.h"
 
 #include "Machine.h"
+#include "VerrouFichier.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <iostream>
 
 namespace ReglagesMachine {
 
@@ -14,6 +19,13 @@ struct Reglages : QSettings {
         setIniCodec("UTF-8");
     }
 };
+
+// Long enough for another process's write, short enough that a stuck one is noticed.
+constexpr int kAttenteVerrouMs = 10000;
+
+void Signale(const QString& fichier, const QString& probleme) {
+    std::cerr << "Réglages de l’agent : " << fichier.toStdString() << " : " << probleme.toStdString() << '\n';
+}
 
 QString FichierAgent() {
     const QString dossier = Machine::DossierAgent();
@@ -43,12 +55,30 @@ QString DonneReglageAgent(const QString& cle, const QString& defaut) {
     return s.value(QStringLiteral("agent/") + cle, defaut).toString();
 }
 
-void MetsReglageAgent(const QString& cle, const QString& valeur) {
+bool MetsReglageAgent(const QString& cle, const QString& valeur) {
     const QString fichier = FichierAgent();
     if (fichier.isEmpty())
-        return;
+        return false;
+    if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) {
+        Signale(fichier, QStringLiteral("dossier impossible à créer"));
+        return false;
+    }
+    // Every writer takes this lock first, so a QSettings lock file found while
+    // holding it was left by a killed process: it must not hold this one up.
+    VerrouFichier verrou(fichier + QStringLiteral(".verrou"));
+    if (!verrou.Prends(kAttenteVerrouMs)) {
+        Signale(fichier, QStringLiteral("modification refusée : ") + verrou.Erreur());
+        return false;
+    }
+    QFile::remove(fichier + QStringLiteral(".lock"));
     Reglages s(fichier);
     s.setValue(QStringLiteral("agent/") + cle, valeur);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        Signale(fichier, QStringLiteral("écriture impossible"));
+        return false;
+    }
+    return true;
 }
 
 int Langue() {
@@ -57,8 +87,8 @@ int Langue() {
     return (ok && langue >= 1 && langue <= 3) ? langue : 1;
 }
 
-void MetsLangue(int langue) {
-    MetsReglageAgent(QStringLiteral("langue"), QString::number(langue));
+bool MetsLangue(int langue) {
+    return MetsReglageAgent(QStringLiteral("langue"), QString::number(langue));
 }
 
 } // namespace ReglagesMachine

@@ -11,10 +11,11 @@ QString NomUtilisateur();
 
 // The agent's language (DLocale value); French (1) when unset or unknown.
 int Langue();
-void MetsLangue(int langue);
+// False, with a message on stderr, when the settings file cannot be written.
+bool MetsLangue(int langue);
 
 // Any value of the agent's settings file; `defaut` when absent.
 QString DonneReglageAgent(const QString& cle, const QString& defaut = QString());
-void MetsReglageAgent(const QString& cle, const QString& valeur);
+bool MetsReglageAgent(const QString& cle, const QString& valeur);
 
 } // namespace ReglagesMachine

@@ -74,4 +74,8 @@ bool MetsProgramme(const UniChemin& executable, const QStringList& commande) {
     });
 }
 
+QString VerifieFichier() {
+    return Table().Verifie(false);
+}
+
 } // namespace RoutinesProcessus

@@ -19,4 +19,8 @@ bool LanceDetache(const UniChemin& executable);
 // Records the host program that stands for an executable of the machine.
 bool MetsProgramme(const UniChemin& executable, const QStringList& commande);
 
+// Empty when the programs file can be read and has the right shape; else the
+// file and what is wrong with it.
+QString VerifieFichier();
+
 } // namespace RoutinesProcessus

@@ -157,6 +157,10 @@ std::vector<Bureau::Fenetre> Bureau::Fenetres() {
     return liste;
 }
 
+QString Bureau::VerifieFichier() {
+    return Stockage().Verifie(false);
+}
+
 QString Bureau::CheminExecutable(HWND fenetre) {
     for (const Fenetre& f : Fenetres()) {
         if (f.poignee == fenetre)

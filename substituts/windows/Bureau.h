@@ -33,6 +33,9 @@ public:
     static int FermeFenetresDe(const QString& cheminExecutable);
     // The open windows, front first; none when the desktop cannot be read.
     static std::vector<Fenetre> Fenetres();
+    // Empty when the desktop file can be read and has the right shape; else the
+    // file and what is wrong with it.
+    static QString VerifieFichier();
     // Windows path of the executable that owns the window; empty for an unknown window.
     static QString CheminExecutable(HWND fenetre);
 };

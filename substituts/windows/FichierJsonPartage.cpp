@@ -1,9 +1,10 @@
 #include "FichierJsonPartage.h"
 
+#include "VerrouFichier.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <iostream>
 
@@ -11,6 +12,10 @@ namespace {
 
 // Long enough for another process's write, short enough that a stuck one is noticed.
 constexpr int kAttenteVerrouMs = 10000;
+// A wait this long is worth a line: an ordinary write of another process is shorter.
+constexpr int kAnnonceMs = 1000;
+
+const char* const kLaisse = " ; le fichier est laissé tel quel";
 
 } // namespace
 
@@ -18,10 +23,11 @@ FichierJsonPartage::FichierJsonPartage(const QString& cheminHote, const QString&
                                        Verification verification_)
     : chemin(cheminHote), description(description_), verification(std::move(verification_)) {}
 
-void FichierJsonPartage::Signale(const QString& probleme) const {
+void FichierJsonPartage::Signale(const QString& probleme, const char* suite) const {
+    erreur = probleme;
     std::cerr << description.toStdString() << " : "
               << (chemin.isEmpty() ? "(sans fichier)" : chemin.toStdString()) << " : "
-              << probleme.toStdString() << '\n';
+              << probleme.toStdString() << suite << '\n';
 }
 
 std::optional<nlohmann::json> FichierJsonPartage::Lis() const {
@@ -45,12 +51,12 @@ std::optional<nlohmann::json> FichierJsonPartage::Lis() const {
     try {
         document = nlohmann::json::parse(octets.begin(), octets.end());
     } catch (const nlohmann::json::parse_error& e) {
-        Signale(QStringLiteral("JSON invalide à l’octet %1 ; le fichier est laissé tel quel").arg(e.byte));
+        Signale(QStringLiteral("JSON invalide à l’octet %1").arg(e.byte), kLaisse);
         return std::nullopt;
     }
     const QString raison = verification(document);
     if (!raison.isEmpty()) {
-        Signale(QStringLiteral("contenu inattendu (%1) ; le fichier est laissé tel quel").arg(raison));
+        Signale(QStringLiteral("contenu inattendu (%1)").arg(raison), kLaisse);
         return std::nullopt;
     }
     return document;
@@ -65,9 +71,14 @@ bool FichierJsonPartage::Modifie(const std::function<bool(nlohmann::json&)>& mod
         Signale(QStringLiteral("dossier impossible à créer"));
         return false;
     }
-    QLockFile verrou(chemin + QStringLiteral(".lock"));
-    if (!verrou.tryLock(kAttenteVerrouMs)) {
-        Signale(QStringLiteral("verrou non obtenu (%1.lock)").arg(chemin));
+    VerrouFichier verrou(chemin + QStringLiteral(".lock"));
+    const auto annonce = [&] {
+        Signale(QStringLiteral("un autre processus le modifie depuis %1 s ; attente de %2 s au plus")
+                    .arg(kAnnonceMs / 1000)
+                    .arg(kAttenteVerrouMs / 1000));
+    };
+    if (!verrou.Prends(kAttenteVerrouMs, annonce, kAnnonceMs)) {
+        Signale(QStringLiteral("modification refusée : ") + verrou.Erreur());
         return false;
     }
     std::optional<nlohmann::json> document = Lis();
@@ -91,4 +102,9 @@ bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
         return false;
     }
     return true;
+}
+
+QString FichierJsonPartage::Verifie(bool ecriture) const {
+    const bool bon = ecriture ? Modifie([](nlohmann::json&) { return true; }) : Lis().has_value();
+    return bon ? QString() : (chemin.isEmpty() ? QStringLiteral("(sans fichier)") : chemin) + " : " + erreur;
 }

@@ -29,11 +29,20 @@ public:
     // is unreadable or corrupt, or the new file cannot be written.
     bool Modifie(const std::function<bool(nlohmann::json&)>& modification) const;
 
+    // Empty when the document can be read and is the expected one, and, with
+    // `ecriture`, when it can also be saved (it is saved again as it is); else
+    // the file and what is wrong with it.
+    QString Verifie(bool ecriture) const;
+
+    // The last problem reported by this object, in words for a message.
+    const QString& Erreur() const { return erreur; }
+
 private:
     bool Enregistre(const nlohmann::json& document) const;
-    void Signale(const QString& probleme) const;
+    void Signale(const QString& probleme, const char* suite = "") const;
 
     QString chemin;
     QString description;
     Verification verification;
+    mutable QString erreur;
 };

@@ -2,11 +2,11 @@
 
 #include "FormatRegedit.h"
 #include "Machine.h"
+#include "VerrouFichier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <iostream>
 #include <mutex>
@@ -15,6 +15,8 @@ namespace {
 
 // Long enough for another process's write, short enough that a stuck one is noticed.
 constexpr int kAttenteVerrouMs = 10000;
+// A wait this long is worth a line: an ordinary write of another process is shorter.
+constexpr int kAnnonceMs = 1000;
 
 // The last content read from a hive file, parsed or refused.
 struct Lecture {
@@ -115,9 +117,15 @@ LONG Ruche::Modifie(Racine racine, const std::function<LONG(CleRegistre&)>& modi
         Signale(chemin, QStringLiteral("dossier impossible à créer"));
         return ERROR_REGISTRY_IO_FAILED;
     }
-    QLockFile verrouFichier(chemin + QStringLiteral(".lock"));
-    if (!verrouFichier.tryLock(kAttenteVerrouMs)) {
-        Signale(chemin, QStringLiteral("verrou non obtenu"));
+    VerrouFichier verrouFichier(chemin + QStringLiteral(".lock"));
+    const auto annonce = [&] {
+        Signale(chemin,
+                QStringLiteral("un autre processus modifie la ruche depuis %1 s ; attente de %2 s au plus")
+                    .arg(kAnnonceMs / 1000)
+                    .arg(kAttenteVerrouMs / 1000));
+    };
+    if (!verrouFichier.Prends(kAttenteVerrouMs, annonce, kAnnonceMs)) {
+        Signale(chemin, QStringLiteral("modification refusée : ") + verrouFichier.Erreur());
         return ERROR_REGISTRY_IO_FAILED;
     }
     std::shared_ptr<const CleRegistre> actuelles;

@@ -3,6 +3,7 @@
 #include "PrefsGeneralesQt.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -56,6 +57,21 @@ AgentDeTest::Execution AgentDeTest::AgentTelQuel(const QStringList& arguments,
     return {agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -1,
             QString::fromUtf8(agent.readAllStandardOutput()),
             QString::fromUtf8(agent.readAllStandardError())};
+}
+
+bool AgentDeTest::AttendsErreur(QProcess& processus, const QString& texte) {
+    QByteArray lu;
+    QElapsedTimer chrono;
+    chrono.start();
+    processus.setReadChannel(QProcess::StandardError);
+    for (;;) {
+        lu += processus.readAllStandardError();
+        if (QString::fromUtf8(lu).contains(texte))
+            return true;
+        if (processus.state() == QProcess::NotRunning || chrono.elapsed() > 60000)
+            return false;
+        processus.waitForReadyRead(1000);
+    }
 }
 
 QMap<QString, QByteArray> AgentDeTest::Instantane() const {

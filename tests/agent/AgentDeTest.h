@@ -5,6 +5,7 @@
 #include "MachineMozillaDeTest.h"
 
 #include <QMap>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -39,6 +40,10 @@ protected:
     // these variables added to its environment.
     Execution AgentTelQuel(const QStringList& arguments,
                            const QProcessEnvironment& ajouts = QProcessEnvironment()) const;
+
+    // Reads the process's error output until it holds `texte`: true then, false
+    // when the process ends or a minute passes first.
+    static bool AttendsErreur(QProcess& processus, const QString& texte);
 
     // Every file of the machine folder and its bytes.
     QMap<QString, QByteArray> Instantane() const;

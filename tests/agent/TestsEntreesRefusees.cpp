@@ -44,12 +44,21 @@ TEST_F(TestsEntreesRefusees, UneMachineAbimeeEstRefuseeEtLaisseeTelleQuelle) {
     struct Cas {
         const char* fichier;
         QByteArray contenu;
+        QString raison; // after the file's path
     };
     const Cas cas[] = {
-        {"registre/HKLM.reg", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\n"},
-        {"registre/HKCU.reg", "pas un registre"},
-        {"agent/pseudoprefs.json", "{\"zarozezs.Thunderbird.Multiversions.x86.IC\": tr"},
-        {"bureau.json", "[1, 2]"},
+        {"registre/HKLM.reg", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\n", ""},
+        {"registre/HKCU.reg", "pas un registre", ""},
+        {"agent/pseudoprefs.json", "{\"zarozezs.Thunderbird.Multiversions.x86.IC\": tr",
+         " : JSON invalide à l’octet "},
+        {"agent/pseudoprefs.json", "{\"zarozezs.Thunderbird.Multiversions.x86.IC\": 0}",
+         " : contenu inattendu (la valeur de « zarozezs.Thunderbird.Multiversions.x86.IC » n’est pas un "
+         "booléen)"},
+        {"bureau.json", "[1, 2]", " : contenu inattendu (le document n’est pas un objet)"},
+        {"bureau.json", "{\"fenetres\": {\"identifiant\": 1}}",
+         " : contenu inattendu (« fenetres » n’est pas une liste)"},
+        {"programmes.json", "{\"C:\\\\x.exe\": \"/bin/true\"}",
+         " : contenu inattendu (la commande de C:\\x.exe n’est pas une liste)"},
     };
     for (const Cas& c : cas) {
         PrepareThunderbird();
@@ -62,9 +71,9 @@ TEST_F(TestsEntreesRefusees, UneMachineAbimeeEstRefuseeEtLaisseeTelleQuelle) {
         const auto avant = Instantane();
         const Execution execution = Agent({"add", "thunderbird"});
         EXPECT_EQ(execution.code, 2) << c.fichier;
-        EXPECT_TRUE(
-            execution.erreurs.contains("illisible : " + chemin + " ; la machine est laissée telle quelle"))
+        EXPECT_TRUE(execution.erreurs.contains("illisible : " + chemin + c.raison))
             << execution.erreurs.toStdString();
+        EXPECT_TRUE(execution.erreurs.contains(" ; la machine est laissée telle quelle\n"));
         EXPECT_EQ(Instantane(), avant) << c.fichier;
         ASSERT_TRUE(QFile::remove(chemin));
     }

@@ -6,10 +6,10 @@
 #include "Processus.h"
 #include "PseudoPrefsVireline.h"
 #include "RoutinesProcessus.h"
+#include "VerrouFichier.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -125,27 +125,24 @@ TEST_F(TestsExecutions, UneIntegrationAbandonneeAttendQuOnLeveLAbandon) {
 
 // An agent killed while a run holds the "in progress" marker leaves it set: the
 // next run finds the integration abandoned, and lift makes it usable again. The
-// run is held inside the prerequisite batch by the machine's registry lock.
+// run is held inside the prerequisite batch by the machine's registry lock; the
+// kill comes once the helper says it waits for that lock.
 TEST_F(TestsExecutions, UnAgentTueEnCoursDAjoutFaitAbandonnerLaSuivante) {
     const char* marqueur = "zarozezs.Thunderbird.Multiversions.x86.IC";
     ASSERT_TRUE(QDir().mkpath(Racine() + "/registre"));
-    QLockFile verrou(Racine() + "/registre/HKLM.reg.lock");
-    ASSERT_TRUE(verrou.lock());
+    VerrouFichier verrou(Racine() + "/registre/HKLM.reg.lock");
+    ASSERT_TRUE(verrou.Prends(0)) << verrou.Erreur().toStdString();
     QProcess agent;
     agent.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     // In a group of its own, so that the agent and its helper die together.
     agent.start("setsid", {Binaire("vireline-agent"), "--machine", Racine(), "--module",
                            Binaire("libZarozezThunderbird.so"), "add", "thunderbird", "--non-interactif"});
     ASSERT_TRUE(agent.waitForStarted(10000));
-    QElapsedTimer attente;
-    attente.start();
-    while (!PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false) && attente.elapsed() < 20000)
-        QThread::msleep(20);
-    ASSERT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false)) << "the run never began";
+    const QString attente = Racine() + "/registre/HKLM.reg : un autre processus modifie la ruche";
+    ASSERT_TRUE(AttendsErreur(agent, attente)) << "the run never reached the registry lock";
     ::kill(-static_cast<pid_t>(agent.processId()), SIGKILL);
     agent.waitForFinished(10000);
-    verrou.unlock();
-    QThread::msleep(200);
+    verrou.Rends();
     EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false));
 
     const Execution suivante = Agent({"add", "thunderbird", "--non-interactif"});
