@@ -1,5 +1,7 @@
 #include "ExecutionIntegration.h"
 
+#include "JournalAbs.h"
+
 ExecutionIntegration::ExecutionIntegration(IIntegrationLogiciel& integration_, ServiceHoteAgent& service_,
                                            Interlocuteur& interlocuteur_, Impression& impression_)
     : integration(integration_), service(service_), interlocuteur(interlocuteur_), impression(impression_),
@@ -30,8 +32,10 @@ CodeSortie ExecutionIntegration::Effectue(Sens sens) {
     // The helper builds its own integrations only now, once this process holds no run marker.
     service.DemarreAuxiliaire();
     sortie << "  Prérequis… " << std::flush;
+    const qint64 debutPrerequis = Journal::Taille();
     if (!service.EffectuePrerequis(integration.DonneIdentifiant(), ajout)) {
         sortie << "inachevés.\n";
+        AfficheCauses(debutPrerequis);
         return Inachevee;
     }
     sortie << "effectués.\n";
@@ -68,6 +72,7 @@ ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegratio
         sortie << '[' << rang << '/' << nombre << "] " << etape.DonneTitre() << "… " << std::flush;
     };
     annonce();
+    qint64 debut = Journal::Taille();
     bool reussie = etape.EffectueEtape();
     for (;;) {
         if (reussie) {
@@ -75,6 +80,7 @@ ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegratio
             return Reussie;
         }
         sortie << "inachevée.\n";
+        AfficheCauses(debut);
         const std::shared_ptr<InstructionEtapeIntegration> instruction = etape.DonneInstruction();
         if (!instruction || !instruction->actionPrincipale || !instruction->actionIgnorer)
             return SansInstruction;
@@ -92,9 +98,15 @@ ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegratio
             break;
         }
         annonce();
+        debut = Journal::Taille();
         reussie = principale->typeAction == Continuer ? etape.EffectueEtapeSurContinuer()
                                                       : etape.EffectueEtapeSurReessayer();
     }
+}
+
+void ExecutionIntegration::AfficheCauses(qint64 depuis) {
+    for (const QString& cause : Journal::LisEchecs(depuis))
+        sortie << "  Cause : " << cause.toStdString() << '\n';
 }
 
 bool ExecutionIntegration::EstFaite(UniChaine& message) {

@@ -29,6 +29,8 @@ private:
     Issue EffectueEtape(IEtapeIntegration& etape, std::size_t rang, std::size_t nombre);
     // EstIntegrationInstallee or EstIntegrationDesinstallee.
     bool EstFaite(UniChaine& message);
+    // The causes of failure journaled since `depuis`, one line each.
+    void AfficheCauses(qint64 depuis);
     CodeSortie Termine();
 
     IIntegrationLogiciel& integration;

@@ -65,7 +65,8 @@ void Impression::Integration(IIntegrationLogiciel& integration) {
 void Impression::Instruction(const InstructionEtapeIntegration& instruction) {
     const auto& directives = instruction.directivesCourantes;
     if (directives.empty())
-        sortie << "  (aucune directive)\n";
+        sortie << "  Aucune instruction pour cette étape ; le journal en dit plus : vireline-agent journal "
+                  "--derniere-execution\n";
     const std::size_t premiere =
         instruction.directiveCourante < directives.size() ? instruction.directiveCourante : 0;
     for (std::size_t i = 0; i < directives.size(); ++i) {

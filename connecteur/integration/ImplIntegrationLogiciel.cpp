@@ -212,3 +212,7 @@ void ImplIntegrationLogiciel::EcritJournal(UniChaine message, bool horodatee, bo
     if (!EstVersionIndefinie())
         PreteBoiteNoire().EcritLigne(message, horodatee, vidage);
 }
+
+void ImplIntegrationLogiciel::EcritEchec(const UniChaine& cause) {
+    EcritJournal(UniChaine("\t") + UniChaine(Journal::kPrefixeEchec) + cause, true, true);
+}

@@ -96,6 +96,8 @@ public:
 protected:
     // The journal line, unless the integration is a "VersionIndefinie" one.
     void EcritJournal(UniChaine message, bool horodatee, bool vidage);
+    // A journal line telling why the work failed, which the agent shows to the user.
+    void EcritEchec(const UniChaine& cause);
 
     UniChaine identifiant;
     UniChaine application;

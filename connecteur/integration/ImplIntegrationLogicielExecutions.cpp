@@ -92,9 +92,11 @@ bool ImplIntegrationLogiciel::EstIntegrationDesinstallee(UniChaine& message, boo
             "L’intégration est considérée désinstallée, car l’initialisation ne s’est pas terminée."))
         return true;
     bool desinstallee = true;
-    // Every removal step is asked; the message names the last unfinished one.
+    // Every removal step is asked, and so are the prerequisites: registrations
+    // left behind without files still need the run. The message names the last
+    // unfinished step.
     for (std::shared_ptr<IEtapeIntegration> etape : ListeEtapes(etapesSuppression)) {
-        if (!EstAVerifier(*etape) || etape->VerifieEtape(message))
+        if (!(EstAVerifier(*etape) || etape->EstPrerequis()) || etape->VerifieEtape(message))
             continue;
         message = DonneTexteEtapeInachevee(*etape);
         EcritJournal(

@@ -12,10 +12,11 @@ bool DesinstalleConnecteurMozilla::ExecuteEtape() {
     return integrationMozilla->DesinstalleConnecteur();
 }
 
-// Done when no profile holds the connector any more.
+// Done when no profile holds a file of the connector any more, even one whose
+// version cannot be read.
 bool DesinstalleConnecteurMozilla::VerifieEtape(UniChaine&) {
     integrationMozilla->InitialiseVersionIntegrationInstallay();
-    return integrationMozilla->DonneVersionIntegrationInstallee().EstVide();
+    return !integrationMozilla->EstConnecteurDansUnProfil();
 }
 
 void DesinstalleConnecteurMozilla::InitialiseDirectives() {}

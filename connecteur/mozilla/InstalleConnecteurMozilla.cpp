@@ -12,11 +12,11 @@ bool InstalleConnecteurMozilla::ExecuteEtape() {
     return integrationMozilla->InstalleConnecteur();
 }
 
-// Done when the version found in the profiles is one the integration accepts.
+// Done only when every profile holds a copy the integration accepts: an add that
+// was interrupted after the first profiles is not complete.
 bool InstalleConnecteurMozilla::VerifieEtape(UniChaine&) {
     integrationMozilla->InitialiseVersionIntegrationInstallay();
-    return integrationMozilla->DonneSiVersionConnecteurEstValide(
-        integrationMozilla->DonneVersionIntegrationInstallee(), '.');
+    return integrationMozilla->EstConnecteurDansChaqueProfil();
 }
 
 void InstalleConnecteurMozilla::InitialiseDirectives() {}

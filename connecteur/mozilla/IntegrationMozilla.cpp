@@ -55,6 +55,15 @@ bool IntegrationMozilla::DossierProfilesExiste() {
     return RoutinesFichier::FichierExiste(dossierProfiles);
 }
 
+// Without per-profile knowledge, the installed version is all there is to go by.
+bool IntegrationMozilla::EstConnecteurDansChaqueProfil() {
+    return DonneSiVersionConnecteurEstValide(versionIntegrationInstallee, '.');
+}
+
+bool IntegrationMozilla::EstConnecteurDansUnProfil() {
+    return !versionIntegrationInstallee.EstVide();
+}
+
 void IntegrationMozilla::InitialiseDossierProfiles() {
     EcritJournal("\tIntegrationMozilla::InitialiseDossierProfiles - debut < " + identifiant + " >", true,
                  true);

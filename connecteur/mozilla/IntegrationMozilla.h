@@ -29,6 +29,10 @@ public:
     virtual bool DossierProfilesExiste();
     virtual bool InstalleConnecteur() = 0;
     virtual void InitialiseDossierProfiles();
+    // Every profile holds an up-to-date copy of the connector.
+    virtual bool EstConnecteurDansChaqueProfil();
+    // Some profile still holds a file of the connector, readable or not.
+    virtual bool EstConnecteurDansUnProfil();
 
     // Rebuilds the list of the profiles' "extensions" folders from the disk.
     void InitialiseDossierListeProfilesExtension();

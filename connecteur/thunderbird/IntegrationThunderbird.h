@@ -30,6 +30,8 @@ public:
     void InitialiseVersionIntegrationInstallay() override;
     bool DesinstalleConnecteur() override;
     bool InstalleConnecteur() override;
+    bool EstConnecteurDansChaqueProfil() override;
+    bool EstConnecteurDansUnProfil() override;
 
     // Operations added after those of IntegrationMozilla, in this order.
     virtual bool EstClientNatifInstalle() = 0;
@@ -55,4 +57,6 @@ protected:
 private:
     bool VisibleDansProfil(const UniChemin& profil);
     UniChaine VersionDansProfil(const UniChemin& dossierExtensions);
+    // The older package and the unpacked folder of one profile; false when one stays.
+    bool RetireAnciennesCopies(const UniChemin& dossierExtensions);
 };

@@ -78,35 +78,69 @@ void IntegrationThunderbird::InitialiseVersionIntegrationInstallay() {
                  true, true);
 }
 
+bool IntegrationThunderbird::EstConnecteurDansChaqueProfil() {
+    for (const UniChemin& dossier : dossiersExtensions) {
+        if (!DonneSiVersionConnecteurEstValide(VersionDansProfil(dossier), '.'))
+            return false;
+    }
+    return !dossiersExtensions.empty();
+}
+
+bool IntegrationThunderbird::EstConnecteurDansUnProfil() {
+    for (const UniChemin& dossier : dossiersExtensions) {
+        for (const UniChaine& nom : {nomDossierExtension, nomAncienPaquet, nomPaquetProfil}) {
+            if (!nom.EstVide() && RoutinesFichier::FichierExiste(dossier + nom))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool IntegrationThunderbird::RetireAnciennesCopies(const UniChemin& dossier) {
+    bool resultat = true;
+    bool estDossier = false;
+    const UniChemin deplie = dossier + nomDossierExtension;
+    if (!nomDossierExtension.EstVide() && ziv::Fichier::FichierExiste(deplie, estDossier) && estDossier)
+        resultat = ziv::DetruisDossier(deplie, deplie.DonneChaineEnEnlevantDernierComposantChemin());
+    const UniChemin ancien = dossier + nomAncienPaquet;
+    if (!nomAncienPaquet.EstVide() && RoutinesFichier::FichierExiste(ancien))
+        resultat = RoutinesFichier::DetruisFichier(ancien, 3) && resultat;
+    return resultat;
+}
+
 bool IntegrationThunderbird::DesinstalleConnecteur() {
     bool resultat = true;
     for (const UniChemin& dossier : dossiersExtensions) {
-        bool estDossier = false;
-        const UniChemin deplie = dossier + nomDossierExtension;
-        if (!nomDossierExtension.EstVide() && ziv::Fichier::FichierExiste(deplie, estDossier) && estDossier)
-            resultat =
-                ziv::DetruisDossier(deplie, deplie.DonneChaineEnEnlevantDernierComposantChemin()) && resultat;
-        for (const UniChaine& nom : {nomAncienPaquet, nomPaquetProfil}) {
-            const UniChemin paquet = dossier + nom;
-            if (!nom.EstVide() && RoutinesFichier::FichierExiste(paquet))
-                resultat = RoutinesFichier::DetruisFichier(paquet, 3) && resultat;
-        }
+        resultat = RetireAnciennesCopies(dossier) && resultat;
+        const UniChemin paquet = dossier + nomPaquetProfil;
+        if (!nomPaquetProfil.EstVide() && RoutinesFichier::FichierExiste(paquet))
+            resultat = RoutinesFichier::DetruisFichier(paquet, 3) && resultat;
     }
     return resultat;
 }
 
+// Each profile's copy is replaced whole (the copy is atomic), then its older
+// forms go: a failed copy leaves that profile with the connector it had.
 bool IntegrationThunderbird::InstalleConnecteur() {
     EcritJournal("IntegrationThunderbird::InstalleConnecteur -  < " + identifiant + " >", true, true);
-    // Without a package to copy, the copies in place stay: removing them would
-    // leave the user without a connector.
-    if (cheminPaquetConnecteur.EstVide() || !RoutinesFichier::PeutLire(cheminPaquetConnecteur))
+    // Without a package whose version can be read, the copies in place stay:
+    // replacing them would leave the user without a connector.
+    if (cheminPaquetConnecteur.EstVide() || !RoutinesFichier::PeutLire(cheminPaquetConnecteur) ||
+        DonneVersionPaquet(cheminPaquetConnecteur).EstVide()) {
+        const UniChemin paquet = cheminPaquetConnecteur.EstVide() ? dossierConnecteur + nomPaquetConnecteur
+                                                                  : cheminPaquetConnecteur;
+        EcritEchec(UniChaine::Formate("le paquet du connecteur est illisible : %s", paquet));
         return false;
-    DesinstalleConnecteur();
+    }
     for (const UniChemin& dossier : dossiersExtensions) {
         if (!RoutinesFichier::FichierExiste(dossier))
             ziv::CreeDossier(dossier, true);
-        if (!RoutinesFichier::CopieFichier(cheminPaquetConnecteur, dossier + nomPaquetProfil))
+        const UniChemin copie = dossier + nomPaquetProfil;
+        if (!RoutinesFichier::CopieFichier(cheminPaquetConnecteur, copie)) {
+            EcritEchec(UniChaine::Formate("la copie du connecteur dans le profil a échoué : %s", copie));
             return false;
+        }
+        RetireAnciennesCopies(dossier);
     }
     InitialiseVersionIntegrationInstallay();
     return DonneSiVersionConnecteurEstValide(versionIntegrationInstallee, '.');

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +67,24 @@ std::vector<Entree> LisEntrees(qint64 depuis) {
         entrees.push_back(tab < 0 ? Entree{QString(), ligne} : Entree{ligne.left(tab), ligne.mid(tab + 1)});
     }
     return entrees;
+}
+
+void EcritEchec(const QString& cause) {
+    PreteBoiteNoire().EcritLigne(UniChaine(QString::fromUtf8(kPrefixeEchec) + cause));
+}
+
+std::vector<QString> LisEchecs(qint64 depuis) {
+    const QString prefixe = QString::fromUtf8(kPrefixeEchec);
+    std::vector<QString> causes;
+    for (const Entree& entree : LisEntrees(depuis)) {
+        QString texte = entree.texte;
+        while (texte.startsWith(QLatin1Char('\t')))
+            texte.remove(0, 1);
+        if (texte.startsWith(prefixe) &&
+            std::find(causes.begin(), causes.end(), texte.mid(prefixe.size())) == causes.end())
+            causes.push_back(texte.mid(prefixe.size()));
+    }
+    return causes;
 }
 
 } // namespace Journal

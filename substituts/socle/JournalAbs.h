@@ -22,6 +22,10 @@ JournalAbs& PreteBoiteNoire();
 
 namespace Journal {
 
+// Begins a line that tells why something failed: the agent shows the last such
+// line of a step that did not finish (after the line's leading tabs).
+inline constexpr const char kPrefixeEchec[] = "Échec : ";
+
 struct Entree {
     QString entete; // time and process
     QString texte;
@@ -33,5 +37,10 @@ QString Fichier();
 std::vector<Entree> LisEntrees(qint64 depuis = 0);
 // Current size of the file, to read later only what comes after.
 qint64 Taille();
+
+// Writes a line that tells why something failed.
+void EcritEchec(const QString& cause);
+// The causes of failure written from byte `depuis` on, in order, without repeats.
+std::vector<QString> LisEchecs(qint64 depuis);
 
 } // namespace Journal

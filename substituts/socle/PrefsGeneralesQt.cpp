@@ -1,5 +1,7 @@
 #include "PrefsGeneralesQt.h"
 
+#include "JournalAbs.h"
+#include "Ruche.h"
 #include "Utf16.h"
 
 #include <QStringList>
@@ -102,12 +104,25 @@ bool FormatConnu(int format) {
            format == PrefsGeneralesQt::Registry64Format;
 }
 
+QString Raison(LONG resultat, HKEY racine) {
+    switch (resultat) {
+    case ERROR_ACCESS_DENIED:
+        return racine == HKEY_LOCAL_MACHINE ? QStringLiteral("accès refusé : droits d’administrateur requis")
+                                            : QStringLiteral("accès refusé");
+    case ERROR_REGISTRY_IO_FAILED:
+    case ERROR_BADDB:
+        return Ruche::DerniereErreur();
+    default:
+        return QStringLiteral("erreur %1").arg(resultat);
+    }
+}
+
 } // namespace
 
 PrefsGeneralesQt::PrefsGeneralesQt(const UniChaine& chemin, int /*mode*/, int acces_, int format_)
-    : acces(acces_), format(NativeFormat) {
+    : cheminTexte(chemin.DonneQString()), acces(acces_), format(NativeFormat) {
     MetsFormat(format_);
-    const QString texte = chemin.DonneQString();
+    const QString& texte = cheminTexte;
     const int separateur = texte.indexOf(QLatin1Char('\\'));
     const QString ruche = separateur < 0 ? texte : texte.left(separateur);
     if (ruche.compare(QLatin1String("HKEY_LOCAL_MACHINE"), Qt::CaseInsensitive) == 0)
@@ -140,13 +155,20 @@ HKEY PrefsGeneralesQt::Ouvre(REGSAM droits) const {
     return cle;
 }
 
-HKEY PrefsGeneralesQt::Cree() const {
+HKEY PrefsGeneralesQt::Cree(LONG& resultat) const {
     HKEY cle = nullptr;
-    if (racine == nullptr || acces != Ecriture ||
-        RegCreateKeyExW(racine, sousCle.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | Vue(),
-                        nullptr, &cle, nullptr) != ERROR_SUCCESS)
+    resultat = ERROR_ACCESS_DENIED;
+    if (racine == nullptr || acces != Ecriture)
         return nullptr;
-    return cle;
+    resultat = RegCreateKeyExW(racine, sousCle.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               KEY_WRITE | Vue(), nullptr, &cle, nullptr);
+    return resultat == ERROR_SUCCESS ? cle : nullptr;
+}
+
+// Quiet for the caller, as with QSettings, but the journal keeps why.
+void PrefsGeneralesQt::SignaleRefus(const UniChaine& nom, LONG resultat) const {
+    Journal::EcritEchec(QStringLiteral("écriture refusée dans le registre : %1, valeur « %2 » (%3)")
+                            .arg(cheminTexte, nom.DonneQString(), Raison(resultat, racine)));
 }
 
 UniChaine PrefsGeneralesQt::Donne(const UniChaine& nom, const UniChaine& defaut, bool texteSeulement) const {
@@ -161,10 +183,13 @@ UniChaine PrefsGeneralesQt::Donne(const UniChaine& nom, const UniChaine& defaut,
 }
 
 void PrefsGeneralesQt::MetsValeur(const UniChaine& nom, DWORD type, const QByteArray& octets) {
-    const CleOuverte cle{Cree()};
+    LONG resultat = ERROR_SUCCESS;
+    const CleOuverte cle{Cree(resultat)};
     if (cle.cle != nullptr)
-        RegSetValueExW(cle.cle, NomValeur(nom).c_str(), 0, type, Donnees(octets),
-                       static_cast<DWORD>(octets.size()));
+        resultat = RegSetValueExW(cle.cle, NomValeur(nom).c_str(), 0, type, Donnees(octets),
+                                  static_cast<DWORD>(octets.size()));
+    if (resultat != ERROR_SUCCESS)
+        SignaleRefus(nom, resultat);
 }
 
 void PrefsGeneralesQt::Mets(const UniChaine& nom, const UniChaine& valeur) {
@@ -209,8 +234,11 @@ void PrefsGeneralesQt::Detruit(const UniChaine& nom) {
     const CleOuverte cle{Ouvre(KEY_READ | KEY_WRITE | DELETE)};
     if (cle.cle == nullptr)
         return;
-    RegDeleteValueW(cle.cle, NomValeur(nom).c_str());
+    LONG resultat = RegDeleteValueW(cle.cle, NomValeur(nom).c_str());
     // A name with an empty component would name the key itself: never emptied here.
-    if (!EstValeurParDefaut(nom) && !nom.DonneQString().split(QLatin1Char('\\')).contains(QString()))
-        RegDeleteTreeW(cle.cle, NomValeur(nom).c_str());
+    if ((resultat == ERROR_SUCCESS || resultat == ERROR_FILE_NOT_FOUND) && !EstValeurParDefaut(nom) &&
+        !nom.DonneQString().split(QLatin1Char('\\')).contains(QString()))
+        resultat = RegDeleteTreeW(cle.cle, NomValeur(nom).c_str());
+    if (resultat != ERROR_SUCCESS && resultat != ERROR_FILE_NOT_FOUND)
+        SignaleRefus(nom, resultat);
 }

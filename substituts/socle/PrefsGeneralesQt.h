@@ -8,7 +8,7 @@
 // The name "." (or an empty name) is the key's default value. Failures are
 // quiet, as with QSettings: a missing key or value reads as the default, a
 // write that is refused (read access, no elevation under HKEY_LOCAL_MACHINE)
-// changes nothing. A path with an unknown hive is reported on stderr once, at
+// changes nothing (the journal says why). A path with an unknown hive is reported on stderr once, at
 // construction, and then behaves as an empty, read-only key.
 
 #include "RegistreWin32.h"
@@ -54,10 +54,12 @@ public:
 private:
     // The key opened with `droits` in the chosen view; null when it cannot be.
     HKEY Ouvre(REGSAM droits) const;
-    HKEY Cree() const;
+    HKEY Cree(LONG& resultat) const;
+    void SignaleRefus(const UniChaine& nom, LONG resultat) const;
     REGSAM Vue() const;
     void MetsValeur(const UniChaine& nom, DWORD type, const QByteArray& octets);
 
+    QString cheminTexte;   // the path as given
     HKEY racine = nullptr; // null when the path names no known hive
     std::u16string sousCle;
     int acces;

@@ -1,5 +1,6 @@
 #include "RoutinesFichier.h"
 
+#include "JournalAbs.h"
 #include "Machine.h"
 
 #include <QDir>
@@ -39,15 +40,24 @@ bool LisOctets(const UniChemin& chemin, QByteArray& octets) {
 
 bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets) {
     const QString hote = CheminHote(chemin);
-    if (hote.isEmpty() || QFileInfo(hote).isDir() || EstEnLectureSeule(chemin))
+    const auto echec = [&](const QString& raison) {
+        Journal::EcritEchec(
+            QStringLiteral("écriture impossible : %1 (%2)").arg(chemin.DonneQString(), raison));
         return false;
+    };
+    if (hote.isEmpty())
+        return echec(QStringLiteral("ce chemin ne désigne aucun fichier de la machine"));
+    if (QFileInfo(hote).isDir())
+        return echec(QStringLiteral("c’est un dossier"));
+    if (EstEnLectureSeule(chemin))
+        return echec(QStringLiteral("le fichier est en lecture seule"));
     if (!QDir().mkpath(QFileInfo(hote).absolutePath()))
-        return false;
+        return echec(QStringLiteral("son dossier ne peut pas être créé"));
     QSaveFile f(hote);
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return echec(f.errorString());
     f.write(octets);
-    return f.commit();
+    return f.commit() || echec(f.errorString());
 }
 
 bool CopieFichier(const UniChemin& source, const UniChemin& cible) {

@@ -29,7 +29,10 @@ struct Lecture {
 std::mutex verrou;
 Lecture dernieres[2];
 
+thread_local QString derniereErreur;
+
 void Signale(const QString& chemin, const QString& probleme) {
+    derniereErreur = (chemin.isEmpty() ? QStringLiteral("(sans machine)") : chemin) + " : " + probleme;
     std::cerr << "Registre : " << (chemin.isEmpty() ? "(sans machine)" : chemin.toStdString()) << " : "
               << probleme.toStdString() << '\n';
 }
@@ -99,6 +102,10 @@ QString Ruche::Fichier(Racine racine) {
         return {};
     return machine + (racine == MachineLocale ? QStringLiteral("/registre/HKLM.reg")
                                               : QStringLiteral("/registre/HKCU.reg"));
+}
+
+QString Ruche::DerniereErreur() {
+    return derniereErreur;
 }
 
 LONG Ruche::Lis(Racine racine, std::shared_ptr<const CleRegistre>& cles) {

@@ -33,4 +33,7 @@ public:
     // are saved when it answers ERROR_SUCCESS and something changed. Its answer,
     // or the reading or saving error, is the result.
     static LONG Modifie(Racine racine, const std::function<LONG(CleRegistre&)>& modification);
+
+    // What went wrong last in this thread with a hive file, in words for a message.
+    static QString DerniereErreur();
 };

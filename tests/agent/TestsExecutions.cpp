@@ -82,7 +82,8 @@ TEST_F(TestsExecutions, UnScriptAjouteEtRetireLeConnecteurEnRelancantLaCommande)
     EXPECT_THAT(seconde.sortie.toStdString(),
                 HasSubstr("[5/6] Activation du connecteur… fait.\n"
                           "[6/6] Affichage du connecteur… inachevée.\n"
-                          "  (aucune directive)\n"
+                          "  Aucune instruction pour cette étape ; le journal en dit plus : vireline-agent "
+                          "journal --derniere-execution\n"
                           "  Boutons : [Réessayer] [Ignorer cette intégration]\n"));
     ActiveConnecteurDansProfils(true);
     const Execution troisieme = Agent({"add", "thunderbird"});

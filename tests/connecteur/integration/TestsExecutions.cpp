@@ -69,6 +69,8 @@ TEST_F(TestsExecutions, LaVerificationDeRetraitDemandeChaqueEtape) {
         {Visible, Visible, false},
         {Visible | ElevationExigee, Visible, true},
         {Visible, Visible | ElevationExigee, true},
+        // Registrations left without files: a hidden prerequisite is asked too.
+        {Visible, Prerequis | ElevationExigee, true},
     };
     for (const Cas& c : cas) {
         TearDown();
@@ -95,7 +97,7 @@ TEST_F(TestsExecutions, LaVerificationDeRetraitDemandeChaqueEtape) {
 TEST_F(TestsExecutions, LesEtapesCacheesOuDeFermetureNeSontJamaisVerifiees) {
     auto cachee = AjouteEtape(integration, Ajout);
     auto fermeture = AjouteEtape(integration, Visible | Ajout | VerifieEnExecution);
-    auto cacheeRetrait = AjouteEtape(integration, Prerequis);
+    auto cacheeRetrait = AjouteEtape(integration, 0);
     auto fermetureRetrait = AjouteEtape(integration, Visible | VerifieEnExecution);
     for (auto& etape : {cachee, fermeture, cacheeRetrait, fermetureRetrait})
         etape->resultatVerification = false;

@@ -153,8 +153,13 @@ TEST_F(TestsPaquets, SansPaquetAInstallerRienNeChange) {
     EXPECT_TRUE(integration.DonneNomPaquetConnecteur().EstVide());
     EXPECT_FALSE(integration.InstalleConnecteur());
     EXPECT_EQ(LisFichier(enPlace), Paquet(kIdThunderbird, "3.0")) << "the working connector stays";
-    EXPECT_EQ(LignesJournal().back(),
-              "IntegrationThunderbird::InstalleConnecteur -  < Thunderbird.Multiversions.x86 >");
+    const std::vector<QString> attendu = {
+        "IntegrationThunderbird::InstalleConnecteur -  < Thunderbird.Multiversions.x86 >",
+        "\tÉchec : le paquet du connecteur est illisible : C:\\Program "
+        "Files\\Vireline\\Zarozezs\\Thunderbird"};
+    const std::vector<QString> lignes = LignesJournal();
+    ASSERT_GE(lignes.size(), 2u);
+    EXPECT_EQ(std::vector<QString>(lignes.end() - 2, lignes.end()), attendu);
 
     // A package named but missing from the agent's folder is the same.
     TearDown();
