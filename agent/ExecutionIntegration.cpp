@@ -2,6 +2,8 @@
 
 #include "JournalAbs.h"
 
+#include <algorithm>
+
 ExecutionIntegration::ExecutionIntegration(IIntegrationLogiciel& integration_, ServiceHoteAgent& service_,
                                            Interlocuteur& interlocuteur_, Impression& impression_)
     : integration(integration_), service(service_), interlocuteur(interlocuteur_), impression(impression_),
@@ -9,6 +11,14 @@ ExecutionIntegration::ExecutionIntegration(IIntegrationLogiciel& integration_, S
 
 CodeSortie ExecutionIntegration::Effectue(Sens sens) {
     ajout = sens == Ajout;
+    debutExecution = Journal::Taille();
+    const CodeSortie code = Deroule();
+    // A failure that did not stop the run is still the user's to know.
+    AfficheCauses(debutExecution, "  Attention : ");
+    return code;
+}
+
+CodeSortie ExecutionIntegration::Deroule() {
     const UniChaine nom = integration.DonneNomAffichage();
     sortie << (ajout ? "Ajout du connecteur à " : "Retrait du connecteur de ") << nom << '\n';
     // An abandoned integration has discovered nothing, not even its software.
@@ -104,9 +114,13 @@ ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegratio
     }
 }
 
-void ExecutionIntegration::AfficheCauses(qint64 depuis) {
-    for (const QString& cause : Journal::LisEchecs(depuis))
-        sortie << "  Cause : " << cause.toStdString() << '\n';
+void ExecutionIntegration::AfficheCauses(qint64 depuis, const char* entete) {
+    for (const QString& cause : Journal::LisEchecs(depuis)) {
+        if (std::find(causesAffichees.begin(), causesAffichees.end(), cause) != causesAffichees.end())
+            continue;
+        causesAffichees.push_back(cause);
+        sortie << entete << cause.toStdString() << '\n';
+    }
 }
 
 bool ExecutionIntegration::EstFaite(UniChaine& message) {

@@ -11,6 +11,9 @@
 #include "Interlocuteur.h"
 #include "ServiceHoteAgent.h"
 
+#include <QString>
+#include <vector>
+
 class ExecutionIntegration {
 public:
     enum Sens { Ajout, Retrait };
@@ -24,13 +27,16 @@ public:
     CodeSortie Effectue(Sens sens);
 
 private:
+    CodeSortie Deroule();
+
     enum Issue { Reussie, EnAttente, Ignoree, Quittee, SansInstruction };
 
     Issue EffectueEtape(IEtapeIntegration& etape, std::size_t rang, std::size_t nombre);
     // EstIntegrationInstallee or EstIntegrationDesinstallee.
     bool EstFaite(UniChaine& message);
-    // The causes of failure journaled since `depuis`, one line each.
-    void AfficheCauses(qint64 depuis);
+    // The causes of failure journaled since `depuis` and not shown yet, one line
+    // each, after `entete`.
+    void AfficheCauses(qint64 depuis, const char* entete = "  Cause : ");
     CodeSortie Termine();
 
     IIntegrationLogiciel& integration;
@@ -39,4 +45,6 @@ private:
     Impression& impression;
     std::ostream& sortie;
     bool ajout = true;
+    qint64 debutExecution = 0;
+    std::vector<QString> causesAffichees;
 };

@@ -104,6 +104,7 @@ void IntegrationMozilla::EcritEchecLecture(const UniChemin& fichier, bool ouvert
                             : "\tException inattendue lors de la lecture du fichier :") +
                      fichier,
                  true, true);
+    EcritEchec(UniChaine::Formate("un fichier du profil est illisible : %s", fichier));
 }
 
 // Every add-on that a profile's "extensions.json" lists; an element without "id"

@@ -49,6 +49,9 @@ public:
     const std::vector<UniChemin>& DonneDossiersExtensions() const { return dossiersExtensions; }
 
 protected:
+    // The journal line of a profile file that could not be opened or read, and its cause.
+    void EcritEchecLecture(const UniChemin& fichier, bool ouverture);
+
     eLogicielMozilla logicielMozilla = Aucun;
     UniChemin dossierProfiles;
     UniChaine cheminExecutableRegistre;
@@ -60,7 +63,6 @@ private:
     void AjouteDiagnosticProfil(DiagnosticDeBase& diagnostic, const UniChemin& dossierExtensions);
     UniChaine DonneVersionEntree(const UniChemin& profil, const UniChemin& entree);
     void AjouteEtatsExtensions(DiagnosticDeBase& diagnostic, const UniChemin& fichier);
-    void EcritEchecLecture(const UniChemin& fichier, bool ouverture);
     void ParcoursExtensions(const UniChemin& fichier,
                             const std::function<void(const std::string&, const nlohmann::json&)>& traite);
 };

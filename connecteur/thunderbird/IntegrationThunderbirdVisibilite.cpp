@@ -60,9 +60,9 @@ bool IntegrationThunderbird::VisibleDansProfil(const UniChemin& profil) {
             }
         }
     } catch (const ziv::exceptions::OuvertureEchouee&) {
-        EcritJournal("\tÉchec à l’ouverture du fichier :" + fichier, true, true);
+        EcritEchecLecture(fichier, true);
     } catch (...) {
-        EcritJournal("\tException inattendue lors de la lecture du fichier :" + fichier, true, true);
+        EcritEchecLecture(fichier, false);
     }
     return visible;
 }

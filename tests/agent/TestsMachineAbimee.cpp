@@ -126,6 +126,21 @@ TEST_F(TestsMachineAbimee, ChaqueDommageEstDitEtRienNEstPerdu) {
              EXPECT_EQ(Registre(kCleHoteMachine), "");
              EXPECT_EQ(Registre(kCleHoteUtilisateur), "");
          }},
+        {"barre d’outils illisible",
+         [&] {
+             ConnecteurAjoute();
+             for (const char* profil : {kProfilUn, kProfilDeux})
+                 EcrisFichier(UniChemin(kProfilsThunderbird) + UniChaine(profil) + UniChaine("xulstore.json"),
+                              "{\"tronqué\": ");
+         },
+         {"add", "thunderbird"},
+         1,
+         {"[6/6] Affichage du connecteur… inachevée.\n",
+          "  Cause : un fichier du profil est illisible : " + QString(kProfilsThunderbird) + "\\" +
+              kProfilDeux + "\\xulstore.json\n",
+          "  Cause : un fichier du profil est illisible : " + QString(kProfilsThunderbird) + "\\" +
+              kProfilUn + "\\xulstore.json\n"},
+         copiesIntactes},
         {"registre de la machine impossible à écrire",
          [&] {
              QFile::remove(Racine() + "/registre/HKLM.reg.lock");

@@ -121,6 +121,25 @@ TEST_F(TestsMachinePartagee, UnVerrouTenuParUnProcessusVivantArreteLaCommandeSan
     }
 }
 
+// The client finds the machine-wide registration, so the run goes on; the
+// per-user write that found its hive locked is still said.
+TEST_F(TestsMachinePartagee, UneEcritureBloqueeParUnAutreProcessusEstDite) {
+    VerrouFichier verrou(Racine() + "/registre/HKCU.reg.lock");
+    ASSERT_TRUE(verrou.Prends(0));
+    const Execution ajout = Agent({"add", "thunderbird"});
+    EXPECT_EQ(ajout.code, 1);
+    EXPECT_TRUE(ajout.sortie.endsWith(
+        "L’étape attend l’utilisateur : relancez la commande une fois fait.\n"
+        "  Attention : écriture refusée dans le registre : "
+        "HKEY_CURRENT_USER\\Software\\Mozilla\\NativeMessagingHosts\\com.brevalto.vireline, valeur « . » (" +
+        Racine() +
+        "/registre/HKCU.reg : modification refusée : verrou tenu par un autre processus depuis plus de 10 s "
+        ": " +
+        Racine() + "/registre/HKCU.reg.lock)\n"))
+        << ajout.sortie.toStdString();
+    EXPECT_EQ(Registre(kCleHoteUtilisateur), "");
+}
+
 TEST_F(TestsMachinePartagee, UneCommandeAttendQueLAutreSoitFinie) {
     VerrouFichier autre(Racine(), VerrouFichier::Dossier);
     ASSERT_TRUE(autre.Prends(0));
