@@ -78,11 +78,12 @@ TEST_F(TestsInventaire, UnFichierIllisibleEstJournaliseEtLesAutresSontLus) {
     const size_t avant = LignesJournal().size();
     EXPECT_EQ(integration.DonneEtatConnecteur(), Actif);
     const std::vector<QString> lignes = LignesJournal();
+    const QString profils = UniChaine(kProfilsThunderbird).DonneQString();
     const std::vector<QString> attendu = {
-        "\tException inattendue lors de la lecture du fichier :" +
-            UniChaine(kProfilsThunderbird).DonneQString() + "\\a.default\\extensions.json",
-        "\tÉchec à l’ouverture du fichier :" + UniChaine(kProfilsThunderbird).DonneQString() +
-            "\\c.default\\extensions.json",
+        "\tException inattendue lors de la lecture du fichier :" + profils + "\\a.default\\extensions.json",
+        "\tÉchec : un fichier du profil est illisible : " + profils + "\\a.default\\extensions.json",
+        "\tÉchec à l’ouverture du fichier :" + profils + "\\c.default\\extensions.json",
+        "\tÉchec : un fichier du profil est illisible : " + profils + "\\c.default\\extensions.json",
     };
     EXPECT_EQ(std::vector<QString>(lignes.begin() + static_cast<long>(avant), lignes.end()), attendu);
 }

@@ -37,6 +37,8 @@ protected:
 TEST_F(TestsVisibiliteActivation, BoutonDansLaBarreDeComposition) {
     const QString ensemble = QStringLiteral("button-send,spellingButton,%1").arg(kBouton);
     const QString profils = UniChaine(kProfilsThunderbird).DonneQString();
+    const QString illisible =
+        "\tÉchec : un fichier du profil est illisible : " + profils + "\\p0\\xulstore.json";
     struct Cas {
         const char* nom;
         std::vector<QByteArray> xulstores; // one per profile; empty: no file
@@ -62,7 +64,7 @@ TEST_F(TestsVisibiliteActivation, BoutonDansLaBarreDeComposition) {
          {"{pas du json", XulStore("composeToolbar2", kBouton)},
          true,
          {"\tException inattendue lors de la lecture du fichier :" + profils + "\\p0\\xulstore.json",
-          "\tLe connecteur est visible dans le profil : p1"}},
+          illisible, "\tLe connecteur est visible dans le profil : p1"}},
         {"identifiant plus long",
          {XulStore("composeToolbar2", qPrintable(QString(kBouton) + "-bis"))},
          true,
@@ -71,7 +73,8 @@ TEST_F(TestsVisibiliteActivation, BoutonDansLaBarreDeComposition) {
         {"barre qui n'est pas un objet",
          {R"({"chrome://messenger/content/messengercompose/messengercompose.xhtml":{"composeToolbar2":3}})"},
          false,
-         {"\tException inattendue lors de la lecture du fichier :" + profils + "\\p0\\xulstore.json"}},
+         {"\tException inattendue lors de la lecture du fichier :" + profils + "\\p0\\xulstore.json",
+          illisible}},
         {"aucun profil", {}, false, {}},
     };
     for (const Cas& c : cas) {
