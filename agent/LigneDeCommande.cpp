@@ -105,7 +105,8 @@ const char* kOptionsGlobales =
     "  --help              cette aide ; après une commande, l’aide de la commande\n";
 
 const char* kCodesSortie =
-    "Codes de sortie : 0 réussite, 1 exécution inachevée, 2 usage ou entrée incorrects.\n";
+    "Codes de sortie : 0 réussite, 1 exécution inachevée, 2 usage ou entrée incorrects, ou machine\n"
+    "tenue plus de 5 s par une autre commande de l’agent (une seule à la fois par machine).\n";
 
 } // namespace
 
