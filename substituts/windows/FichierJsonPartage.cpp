@@ -1,12 +1,15 @@
 #include "FichierJsonPartage.h"
 
+#include "FichiersHote.h"
+#include "ImbricationJson.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <iostream>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -15,7 +18,20 @@ constexpr int kAttenteVerrouMs = 10000;
 // A wait this long is worth a line: an ordinary write of another process is shorter.
 constexpr int kAnnonceMs = 1000;
 
+// Far above what the machine's JSON stores hold; a larger file is refused
+// before it is parsed.
+constexpr qint64 kTailleMaximale = 1024 * 1024;
+
 const char* const kLaisse = " ; le fichier est laissé tel quel";
+
+// The last document read from each file, reused while its bytes stay the same:
+// a store read at every access is parsed once per change only.
+struct Lecture {
+    QByteArray octets;
+    nlohmann::json document;
+};
+std::mutex verrouLectures;
+std::map<QString, Lecture> dernieres;
 
 } // namespace
 
@@ -35,16 +51,32 @@ std::optional<nlohmann::json> FichierJsonPartage::Lis() const {
         Signale(QStringLiteral("aucune machine n’est choisie"));
         return std::nullopt;
     }
-    QFile f(chemin);
-    if (!f.exists())
-        return nlohmann::json::object();
-    if (!f.open(QIODevice::ReadOnly)) {
-        Signale(QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
+    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin, kTailleMaximale);
+        !raison.isEmpty()) {
+        Signale(raison, kLaisse);
         return std::nullopt;
     }
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        Signale(QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
+    QByteArray octets;
+    QString raison;
+    switch (FichiersHote::Lis(chemin, kTailleMaximale, octets, raison)) {
+    case FichiersHote::Absent:
+        return nlohmann::json::object();
+    case FichiersHote::Refuse:
+        Signale(QStringLiteral("lecture impossible (%1)").arg(raison), kLaisse);
+        return std::nullopt;
+    case FichiersHote::Lu:
+        break;
+    }
+    {
+        std::lock_guard<std::mutex> garde(verrouLectures);
+        const auto derniere = dernieres.find(chemin);
+        if (derniere != dernieres.end() && derniere->second.octets == octets)
+            return derniere->second.document;
+    }
+    if (!ImbricationJson::EstRaisonnable(octets.constData(), static_cast<std::size_t>(octets.size()))) {
+        Signale(
+            QStringLiteral("JSON imbriqué sur plus de %1 niveaux").arg(ImbricationJson::kProfondeurMaximale),
+            kLaisse);
         return std::nullopt;
     }
     nlohmann::json document;
@@ -54,17 +86,24 @@ std::optional<nlohmann::json> FichierJsonPartage::Lis() const {
         Signale(QStringLiteral("JSON invalide à l’octet %1").arg(e.byte), kLaisse);
         return std::nullopt;
     }
-    const QString raison = verification(document);
+    raison = verification(document);
     if (!raison.isEmpty()) {
         Signale(QStringLiteral("contenu inattendu (%1)").arg(raison), kLaisse);
         return std::nullopt;
     }
+    std::lock_guard<std::mutex> garde(verrouLectures);
+    dernieres[chemin] = Lecture{octets, document};
     return document;
 }
 
 bool FichierJsonPartage::Modifie(const std::function<bool(nlohmann::json&)>& modification) const {
     if (chemin.isEmpty()) {
         Signale(QStringLiteral("aucune machine n’est choisie"));
+        return false;
+    }
+    // Checked before the folder and the lock file are made: both would follow a link.
+    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin); !raison.isEmpty()) {
+        Signale(raison, kLaisse);
         return false;
     }
     if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {

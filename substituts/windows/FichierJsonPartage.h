@@ -3,7 +3,9 @@
 // process of the machine: changes are made under a lock file and saved
 // atomically (new file, then rename), so a reader always sees a whole committed
 // document. A file that cannot be read or that does not hold the expected
-// document is reported on stderr and never overwritten.
+// document is reported on stderr and never overwritten: a link (or a file in a
+// linked folder), a special file, a file over 1 MiB or nested deeper than any
+// real store. A document is parsed again only when the file's bytes changed.
 
 #include <QString>
 #include <functional>
