@@ -28,7 +28,7 @@ const char* const kLaisse = " ; le fichier est laissé tel quel";
 // a store read at every access is parsed once per change only.
 struct Lecture {
     QByteArray octets;
-    nlohmann::json document;
+    std::shared_ptr<const nlohmann::json> document;
 };
 std::mutex verrouLectures;
 std::map<QString, Lecture> dernieres;
@@ -46,24 +46,24 @@ void FichierJsonPartage::Signale(const QString& probleme, const char* suite) con
               << probleme.toStdString() << suite << '\n';
 }
 
-std::optional<nlohmann::json> FichierJsonPartage::Lis() const {
+std::shared_ptr<const nlohmann::json> FichierJsonPartage::Lis() const {
     if (chemin.isEmpty()) {
         Signale(QStringLiteral("aucune machine n’est choisie"));
-        return std::nullopt;
+        return nullptr;
     }
     if (const QString raison = FichiersHote::VerifieFichierMachine(chemin, kTailleMaximale);
         !raison.isEmpty()) {
         Signale(raison, kLaisse);
-        return std::nullopt;
+        return nullptr;
     }
     QByteArray octets;
     QString raison;
     switch (FichiersHote::Lis(chemin, kTailleMaximale, octets, raison)) {
     case FichiersHote::Absent:
-        return nlohmann::json::object();
+        return std::make_shared<const nlohmann::json>(nlohmann::json::object());
     case FichiersHote::Refuse:
         Signale(QStringLiteral("lecture impossible (%1)").arg(raison), kLaisse);
-        return std::nullopt;
+        return nullptr;
     case FichiersHote::Lu:
         break;
     }
@@ -77,19 +77,19 @@ std::optional<nlohmann::json> FichierJsonPartage::Lis() const {
         Signale(
             QStringLiteral("JSON imbriqué sur plus de %1 niveaux").arg(ImbricationJson::kProfondeurMaximale),
             kLaisse);
-        return std::nullopt;
+        return nullptr;
     }
-    nlohmann::json document;
+    auto document = std::make_shared<nlohmann::json>();
     try {
-        document = nlohmann::json::parse(octets.begin(), octets.end());
+        *document = nlohmann::json::parse(octets.begin(), octets.end());
     } catch (const nlohmann::json::parse_error& e) {
         Signale(QStringLiteral("JSON invalide à l’octet %1").arg(e.byte), kLaisse);
-        return std::nullopt;
+        return nullptr;
     }
-    raison = verification(document);
+    raison = verification(*document);
     if (!raison.isEmpty()) {
         Signale(QStringLiteral("contenu inattendu (%1)").arg(raison), kLaisse);
-        return std::nullopt;
+        return nullptr;
     }
     std::lock_guard<std::mutex> garde(verrouLectures);
     dernieres[chemin] = Lecture{octets, document};
@@ -120,10 +120,11 @@ bool FichierJsonPartage::Modifie(const std::function<bool(nlohmann::json&)>& mod
         Signale(QStringLiteral("modification refusée : ") + verrou.Erreur());
         return false;
     }
-    std::optional<nlohmann::json> document = Lis();
-    if (!document || !modification(*document))
+    const std::shared_ptr<const nlohmann::json> lu = Lis();
+    if (!lu)
         return false;
-    return Enregistre(*document);
+    nlohmann::json document = *lu;
+    return modification(document) && Enregistre(document);
 }
 
 bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
@@ -132,6 +133,14 @@ bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
         texte = document.dump(2) + '\n';
     } catch (const nlohmann::json::exception& e) {
         Signale(QStringLiteral("document impossible à écrire (%1)").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+    // What could not be read back is not written.
+    if (static_cast<qint64>(texte.size()) > kTailleMaximale) {
+        Signale(QStringLiteral("écriture refusée : le document ferait %1 octets, %2 au plus")
+                    .arg(texte.size())
+                    .arg(FichiersHote::TexteTaille(kTailleMaximale)),
+                kLaisse);
         return false;
     }
     QSaveFile f(chemin);
@@ -144,6 +153,6 @@ bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
 }
 
 QString FichierJsonPartage::Verifie(bool ecriture) const {
-    const bool bon = ecriture ? Modifie([](nlohmann::json&) { return true; }) : Lis().has_value();
+    const bool bon = ecriture ? Modifie([](nlohmann::json&) { return true; }) : Lis() != nullptr;
     return bon ? QString() : (chemin.isEmpty() ? QStringLiteral("(sans fichier)") : chemin) + " : " + erreur;
 }

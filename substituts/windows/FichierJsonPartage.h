@@ -9,8 +9,8 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 class FichierJsonPartage {
 public:
@@ -23,7 +23,9 @@ public:
 
     // The committed document; an empty object when the file does not exist yet.
     // Nothing (and a message) when it cannot be read or is not the expected document.
-    std::optional<nlohmann::json> Lis() const;
+    // Shared, not copied: a store read at every access is neither parsed nor
+    // copied again while it stays the same.
+    std::shared_ptr<const nlohmann::json> Lis() const;
 
     // Reads the document under the lock, lets `modification` change it and saves
     // it. When `modification` answers false, nothing is saved and false is the

@@ -78,6 +78,15 @@ LONG LisSousVerrou(Ruche::Racine racine, std::shared_ptr<const CleRegistre>& cle
 
 LONG Enregistre(Ruche::Racine racine, const QString& chemin, const CleRegistre& cles) {
     const QByteArray octets = FormatRegedit::Ecris(cles, Ruche::Nom(racine));
+    // What could not be read back is not written.
+    if (octets.size() > kTailleMaximale) {
+        Signale(chemin,
+                QStringLiteral("écriture refusée : la ruche ferait %1 octets, %2 au plus ; le fichier est "
+                               "laissé tel quel")
+                    .arg(octets.size())
+                    .arg(FichiersHote::TexteTaille(kTailleMaximale)));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
         Signale(chemin, QStringLiteral("écriture impossible (%1)").arg(f.errorString()));

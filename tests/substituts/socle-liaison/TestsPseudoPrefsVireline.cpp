@@ -174,6 +174,28 @@ TEST_F(TestsPseudoPrefsVireline, UnMagasinQuiNEstPasUnFichierOrdinaireEstRefuse)
     EXPECT_EQ(dehors.Contenu(), avant);
 }
 
+// The store is written indented: a compact store just under the limit would
+// come out over it, and then be refused by every reader. It is not written.
+TEST_F(TestsPseudoPrefsVireline, UnMagasinQuiDepasseraitSaLimiteNEstPasEcrit) {
+    std::string texte = "{";
+    for (int i = 0; texte.size() < 1000 * 1000; ++i)
+        texte += "\"zarozezs.cle." + std::to_string(i) + "\":true,";
+    texte.back() = '}';
+    const QByteArray contenu = QByteArray::fromStdString(texte);
+    ASSERT_LE(contenu.size(), 1024 * 1024);
+    EcrisMagasin(contenu);
+    EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.cle.0", false));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PseudoPrefsVireline::EcrisValeurPrefBooleen("zarozezs.nouvelle", true));
+    EXPECT_THAT(
+        ::testing::internal::GetCapturedStderr(),
+        ::testing::MatchesRegex("Pseudo-préférences : " + Magasin().toStdString() +
+                                " : écriture refusée : le document ferait [0-9]+ octets, 1 Mio au plus ; "
+                                "le fichier est laissé tel quel\n"));
+    EXPECT_EQ(LisMagasin(), contenu);
+    EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.cle.0", false));
+}
+
 // The parsed store is kept while its bytes stay the same: a store rewritten in
 // place, to the same size and within the same instant, is still read anew.
 TEST_F(TestsPseudoPrefsVireline, UnMagasinRecritEnPlaceEstRelu) {
