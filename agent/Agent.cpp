@@ -95,7 +95,7 @@ CodeSortie Agent::Commande(const LigneDeCommande& ligne) {
     VerrouFichier machine(Machine::Dossier(), VerrouFichier::Dossier);
     PrendsMachine(machine);
     if (ligne.commande == QLatin1String("journal")) {
-        JournalAgent::Affiche(sortie, ligne.derniereExecution);
+        JournalAgent::Affiche(sortie, erreurs, ligne.derniereExecution);
         return Reussite;
     }
     VerificationMachine::Verifie();

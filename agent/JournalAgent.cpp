@@ -1,5 +1,6 @@
 #include "JournalAgent.h"
 
+#include "ErreurAgent.h"
 #include "JournalAbs.h"
 #include "ReglagesMachine.h"
 
@@ -23,9 +24,16 @@ void MarqueDebut(const QString& commande) {
     PreteBoiteNoire().EcritLigne(UniChaine(QStringLiteral("Agent : commande « %1 »").arg(commande)));
 }
 
-void Affiche(std::ostream& sortie, bool derniereExecution) {
-    for (const Journal::Entree& entree :
-         Journal::LisEntrees(derniereExecution ? DebutDerniereExecution() : 0))
+void Affiche(std::ostream& sortie, std::ostream& erreurs, bool derniereExecution) {
+    if (const QString probleme = Journal::VerifieFichier(); !probleme.isEmpty())
+        throw ErreurAgent(("journal illisible : " + probleme).toStdString());
+    qint64 omis = 0;
+    const std::vector<Journal::Entree> entrees =
+        Journal::LisEntrees(derniereExecution ? DebutDerniereExecution() : 0, &omis);
+    if (omis > 0)
+        erreurs << "Journal : seules ses dernières lignes sont montrées, " << omis
+                << " octets plus anciens sont laissés de côté\n";
+    for (const Journal::Entree& entree : entrees)
         sortie << entree.entete.toStdString() << '\t' << entree.texte.toStdString() << '\n';
 }
 

@@ -11,7 +11,9 @@ namespace JournalAgent {
 // command's own line: what follows belongs to this command.
 void MarqueDebut(const QString& commande);
 
-// Every line, or only those written since the last command began.
-void Affiche(std::ostream& sortie, bool derniereExecution);
+// Every line, or only those written since the last command began; of a very
+// long journal, only its last lines, with a note on `erreurs`. Throws
+// ErreurAgent when the journal file may not be read.
+void Affiche(std::ostream& sortie, std::ostream& erreurs, bool derniereExecution);
 
 } // namespace JournalAgent

@@ -2,7 +2,9 @@
 
 #include "Bureau.h"
 #include "ErreurAgent.h"
+#include "JournalAbs.h"
 #include "PseudoPrefsVireline.h"
+#include "ReglagesMachine.h"
 #include "RoutinesProcessus.h"
 #include "Ruche.h"
 
@@ -32,6 +34,8 @@ void Verifie() {
     Refuse(QString::fromStdString(PseudoPrefsVireline::VerifieStockage(false)));
     Refuse(Bureau::VerifieFichier());
     Refuse(RoutinesProcessus::VerifieFichier());
+    Refuse(ReglagesMachine::VerifieFichiers());
+    Refuse(Journal::VerifieFichier());
 }
 
 void VerifieMarqueurs() {

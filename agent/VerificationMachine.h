@@ -1,7 +1,9 @@
 #pragma once
 // Checks, before anything is read or written, that the machine's shared files can
-// be read: the registry hives and the JSON stores, each with the shape it must have. The stand-ins answer
-// neutral values for a file they cannot read; the agent refuses to run on it instead.
+// be read: the registry hives and the JSON stores, each with the shape it must
+// have, the settings files and the journal, none of them a link or a special
+// file. The stand-ins answer neutral values for a file they cannot read; the
+// agent refuses to run on it instead.
 
 namespace VerificationMachine {
 

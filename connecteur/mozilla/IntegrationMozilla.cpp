@@ -113,7 +113,12 @@ void IntegrationMozilla::ParcoursExtensions(
     const UniChemin& fichier, const std::function<void(const std::string&, const nlohmann::json&)>& traite) {
     try {
         const nlohmann::json reglages = nlohmann::json::parse(LisTexteUtf8(fichier));
-        for (const nlohmann::json& extension : reglages.value("addons", nlohmann::json::array())) {
+        if (!reglages.is_object())
+            throw std::runtime_error("le document n’est pas un objet");
+        // Walked in place: copying a list nested deep enough would exhaust the stack.
+        static const nlohmann::json kAucune = nlohmann::json::array();
+        const auto addons = reglages.find("addons");
+        for (const nlohmann::json& extension : addons == reglages.end() ? kAucune : *addons) {
             if (!extension.is_object())
                 throw std::runtime_error("élément qui n’est pas un objet");
             if (extension.contains("id"))

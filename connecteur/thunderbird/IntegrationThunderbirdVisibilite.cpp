@@ -8,6 +8,8 @@
 #include "RoutinesFichier.h"
 #include "ZivExceptions.h"
 
+#include <stdexcept>
+
 namespace {
 
 const char* const kFenetreComposition = "chrome://messenger/content/messengercompose/messengercompose.xhtml";
@@ -43,12 +45,14 @@ bool IntegrationThunderbird::VisibleDansProfil(const UniChemin& profil) {
     try {
         const nlohmann::json xulstore = nlohmann::json::parse(LisTexteUtf8(fichier));
         // A null root has no compose window; any other root that is not an object is a fault.
-        const nlohmann::json composition =
-            xulstore.is_null() ? nlohmann::json() : xulstore.value(kFenetreComposition, nlohmann::json());
-        if (!composition.is_object())
+        if (!xulstore.is_null() && !xulstore.is_object())
+            throw std::runtime_error("le document n’est pas un objet");
+        // Looked at in place: copying a value nested deep enough would exhaust the stack.
+        const auto composition = xulstore.find(kFenetreComposition);
+        if (composition == xulstore.end() || !composition->is_object())
             return false;
         const UniChaine bouton = IdBoutonConnecteur();
-        for (const auto& [cle, element] : composition.items()) {
+        for (const auto& [cle, element] : composition->items()) {
             if (!UniChaine(cle).Contient("toolbar", UniChaine::MalgrayCasse))
                 continue;
             const UniChaine ensemble(element.value("currentset", std::string()));

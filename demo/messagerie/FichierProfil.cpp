@@ -1,5 +1,6 @@
 #include "FichierProfil.h"
 
+#include "ImbricationJson.h"
 #include "RoutinesFichier.h"
 
 FichierProfil::FichierProfil(const UniChemin& chemin_) : chemin(chemin_) {}
@@ -18,6 +19,9 @@ nlohmann::ordered_json FichierProfil::Lis(const nlohmann::ordered_json& siAbsent
     QByteArray octets;
     if (!RoutinesFichier::LisOctets(chemin, octets))
         throw Erreur(QStringLiteral("fichier illisible"));
+    if (!ImbricationJson::EstRaisonnable(octets.constData(), static_cast<std::size_t>(octets.size())))
+        throw Erreur(
+            QStringLiteral("JSON imbriqué sur plus de %1 niveaux").arg(ImbricationJson::kProfondeurMaximale));
     nlohmann::ordered_json document;
     try {
         document = nlohmann::ordered_json::parse(octets.begin(), octets.end());

@@ -24,7 +24,8 @@ public:
     bool Existe() const;
 
     // The document, which must be a JSON object; `siAbsent` when there is no file.
-    // Throws ErreurProfil when the file cannot be read or is not a JSON object.
+    // Throws ErreurProfil when the file cannot be read or is not a JSON object, or
+    // is nested deeper than any profile file (ImbricationJson.h).
     nlohmann::ordered_json Lis(const nlohmann::ordered_json& siAbsent) const;
     // Throws ErreurProfil when the file cannot be written.
     void Ecris(const nlohmann::ordered_json& document) const;

@@ -1,5 +1,6 @@
 #include "PaquetModule.h"
 
+#include "ImbricationJson.h"
 #include "RoutinesGeneralesQt.h"
 
 using nlohmann::ordered_json;
@@ -22,6 +23,11 @@ bool PaquetModule::Lis(const UniChemin& paquet, QString& erreur) {
         return false;
     }
     const std::string json = RoutinesGeneralesQt::FiltreContenuFichierJson(texte).PreteCString();
+    if (!ImbricationJson::EstRaisonnable(json.data(), json.size())) {
+        erreur = QStringLiteral("manifest.json est imbriqué sur plus de %1 niveaux")
+                     .arg(ImbricationJson::kProfondeurMaximale);
+        return false;
+    }
     manifeste = ordered_json::parse(json, nullptr, false);
     if (!manifeste.is_object()) {
         erreur = QStringLiteral("manifest.json n’est pas un objet JSON");

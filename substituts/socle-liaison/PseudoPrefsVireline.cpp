@@ -49,7 +49,7 @@ bool EstCleValide(const std::string& cle) {
 bool PseudoPrefsVireline::DonneValeurPrefBooleen(const std::string& cleUtf8, bool defaut) {
     if (!EstCleValide(cleUtf8))
         return defaut;
-    const std::optional<json> prefs = Stockage().Lis();
+    const std::shared_ptr<const json> prefs = Stockage().Lis();
     if (!prefs)
         return defaut;
     const auto it = prefs->find(cleUtf8);
@@ -67,7 +67,7 @@ bool PseudoPrefsVireline::EcrisValeurPrefBooleen(const std::string& cleUtf8, boo
 
 std::vector<std::string> PseudoPrefsVireline::DonneCles() {
     std::vector<std::string> cles;
-    const std::optional<json> prefs = Stockage().Lis();
+    const std::shared_ptr<const json> prefs = Stockage().Lis();
     if (prefs) {
         for (const auto& element : prefs->items())
             cles.push_back(element.key());

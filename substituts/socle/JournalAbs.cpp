@@ -1,5 +1,6 @@
 #include "JournalAbs.h"
 
+#include "FichiersHote.h"
 #include "Machine.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
+#include <iostream>
+#include <unistd.h>
 
 namespace {
+
+// What a reader gets of the journal at most; older lines are left out.
+constexpr qint64 kLectureMaximale = 16 * 1024 * 1024;
 
 class JournalFichier : public JournalAbs {
 public:
@@ -26,12 +34,24 @@ public:
             entete =
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) + entete;
         const QByteArray octets = (entete + QLatin1Char('\t') + texte + QLatin1Char('\n')).toUtf8();
-        QDir().mkpath(QFileInfo(fichier).absolutePath());
-        QFile f(fichier);
-        // One append per line: lines of several processes never mix.
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-            f.write(octets);
+        QString probleme = Journal::VerifieFichier();
+        if (probleme.isEmpty()) {
+            QDir().mkpath(QFileInfo(fichier).absolutePath());
+            QString erreur;
+            if (!FichiersHote::Ajoute(fichier, octets, erreur))
+                probleme = fichier + QStringLiteral(" : ") + erreur;
+        }
+        // Said once: every line that follows would fail the same way.
+        QMutexLocker garde(&verrou);
+        if (!probleme.isEmpty() && !signale.contains(fichier)) {
+            signale.insert(fichier);
+            std::cerr << "Journal : " << probleme.toStdString() << " ; ses lignes ne sont pas écrites\n";
+        }
     }
+
+private:
+    QMutex verrou;
+    QSet<QString> signale;
 };
 
 } // namespace
@@ -48,17 +68,51 @@ QString Fichier() {
     return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/journal.txt");
 }
 
-qint64 Taille() {
+QString VerifieFichier() {
     const QString fichier = Fichier();
-    return fichier.isEmpty() ? 0 : QFileInfo(fichier).size();
+    if (fichier.isEmpty())
+        return {};
+    const QString raison = FichiersHote::VerifieFichierMachine(fichier);
+    return raison.isEmpty() ? QString() : fichier + QStringLiteral(" : ") + raison;
 }
 
-std::vector<Entree> LisEntrees(qint64 depuis) {
+qint64 Taille() {
+    const QString fichier = Fichier();
+    return fichier.isEmpty() || FichiersHote::SorteDe(fichier) != FichiersHote::Ordinaire
+               ? 0
+               : QFileInfo(fichier).size();
+}
+
+std::vector<Entree> LisEntrees(qint64 depuis, qint64* omis) {
     std::vector<Entree> entrees;
-    QFile f(Fichier());
-    if (Fichier().isEmpty() || !f.open(QIODevice::ReadOnly) || !f.seek(depuis))
+    if (omis)
+        *omis = 0;
+    QString erreur;
+    const int descripteur = Fichier().isEmpty() || !VerifieFichier().isEmpty()
+                                ? -1
+                                : FichiersHote::OuvreEnLecture(Fichier(), erreur);
+    if (descripteur < 0)
         return entrees;
-    const QList<QByteArray> lignes = f.readAll().split('\n');
+    QFile f;
+    if (!f.open(descripteur, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descripteur);
+        return entrees;
+    }
+    // The journal only grows: its last part is what a reader wants, from the
+    // first line that begins in it.
+    const qint64 debut = std::max(depuis, f.size() - kLectureMaximale);
+    const qint64 avant = debut > depuis ? 1 : 0;
+    if (!f.seek(debut - avant))
+        return entrees;
+    QByteArray lu = f.read(kLectureMaximale + avant);
+    if (avant > 0) {
+        const int fin = lu.indexOf('\n');
+        const int coupe = fin < 0 ? lu.size() : fin + 1;
+        lu.remove(0, coupe);
+        if (omis)
+            *omis = debut - avant + coupe - depuis;
+    }
+    const QList<QByteArray> lignes = lu.split('\n');
     for (const QByteArray& brute : lignes) {
         if (brute.isEmpty())
             continue;

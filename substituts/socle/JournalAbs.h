@@ -3,7 +3,8 @@
 // (<machine>/agent/journal.txt, UTF-8). Each line reads
 //   "2026-12-12 16:13:16.123 [pid]\t" + text   (or "[pid]\t" + text without the time)
 // Line feeds inside a text are written as the two characters "\n" so that one call
-// stays one line.
+// stays one line. A journal file that is a link, sits in a linked folder or is no
+// regular file is never opened: stderr says so once, and its lines are lost.
 
 #include "UniChaine.h"
 
@@ -33,8 +34,11 @@ struct Entree {
 
 // Host path of the journal file; empty when no machine is set.
 QString Fichier();
-// The entries written from byte `depuis` of the file on (0: all of them).
-std::vector<Entree> LisEntrees(qint64 depuis = 0);
+// Empty when the journal file can be used; else the file and why not.
+QString VerifieFichier();
+// The entries written from byte `depuis` of the file on (0: all of them), of the
+// last 16 MiB of the file at most: `omis` gets how many bytes were left out.
+std::vector<Entree> LisEntrees(qint64 depuis = 0, qint64* omis = nullptr);
 // Current size of the file, to read later only what comes after.
 qint64 Taille();
 

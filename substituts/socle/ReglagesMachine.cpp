@@ -1,11 +1,14 @@
 #include "ReglagesMachine.h"
 
+#include "FichiersHote.h"
 #include "Machine.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <iostream>
 
@@ -22,6 +25,8 @@ struct Reglages : QSettings {
 
 // Long enough for another process's write, short enough that a stuck one is noticed.
 constexpr int kAttenteVerrouMs = 10000;
+// Far above a few settings; a larger file is refused before it is read.
+constexpr qint64 kTailleMaximale = 1024 * 1024;
 
 void Signale(const QString& fichier, const QString& probleme) {
     std::cerr << "Réglages de l’agent : " << fichier.toStdString() << " : " << probleme.toStdString() << '\n';
@@ -32,13 +37,35 @@ QString FichierAgent() {
     return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/reglages.ini");
 }
 
+QString FichierMachine() {
+    const QString racine = Machine::Dossier();
+    return racine.isEmpty() ? QString() : racine + QStringLiteral("/machine.ini");
+}
+
+// Settings read only from a regular file of the machine folder: QSettings would
+// follow a link, and block on a FIFO. A refused file is said once on stderr:
+// the settings are read again and again.
+bool PeutUtiliser(const QString& fichier) {
+    const QString raison = FichiersHote::VerifieFichierMachine(fichier, kTailleMaximale);
+    if (raison.isEmpty())
+        return true;
+    static QMutex verrou;
+    static QSet<QString> signales;
+    QMutexLocker garde(&verrou);
+    if (!signales.contains(fichier + raison)) {
+        signales.insert(fichier + raison);
+        Signale(fichier, raison + QStringLiteral(" ; le fichier est laissé tel quel"));
+    }
+    return false;
+}
+
 } // namespace
 
 QString NomUtilisateur() {
-    const QString racine = Machine::Dossier();
-    if (racine.isEmpty())
+    const QString fichier = FichierMachine();
+    if (fichier.isEmpty() || !PeutUtiliser(fichier))
         return QStringLiteral("Utilisateur");
-    Reglages s(racine + QStringLiteral("/machine.ini"));
+    Reglages s(fichier);
     const QString nom = s.value(QStringLiteral("machine/utilisateur")).toString();
     // A name that would add path components is not a user name.
     if (nom.isEmpty() || nom.contains(QLatin1Char('\\')) || nom.contains(QLatin1Char('/')) || nom == "." ||
@@ -49,7 +76,7 @@ QString NomUtilisateur() {
 
 QString DonneReglageAgent(const QString& cle, const QString& defaut) {
     const QString fichier = FichierAgent();
-    if (fichier.isEmpty())
+    if (fichier.isEmpty() || !PeutUtiliser(fichier))
         return defaut;
     Reglages s(fichier);
     return s.value(QStringLiteral("agent/") + cle, defaut).toString();
@@ -57,7 +84,7 @@ QString DonneReglageAgent(const QString& cle, const QString& defaut) {
 
 bool MetsReglageAgent(const QString& cle, const QString& valeur) {
     const QString fichier = FichierAgent();
-    if (fichier.isEmpty())
+    if (fichier.isEmpty() || !PeutUtiliser(fichier))
         return false;
     if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) {
         Signale(fichier, QStringLiteral("dossier impossible à créer"));
@@ -89,6 +116,17 @@ int Langue() {
 
 bool MetsLangue(int langue) {
     return MetsReglageAgent(QStringLiteral("langue"), QString::number(langue));
+}
+
+QString VerifieFichiers() {
+    for (const QString& fichier : {FichierMachine(), FichierAgent()}) {
+        if (fichier.isEmpty())
+            continue;
+        if (const QString raison = FichiersHote::VerifieFichierMachine(fichier, kTailleMaximale);
+            !raison.isEmpty())
+            return fichier + QStringLiteral(" : ") + raison;
+    }
+    return {};
 }
 
 } // namespace ReglagesMachine

@@ -14,8 +14,12 @@ int Langue();
 // False, with a message on stderr, when the settings file cannot be written.
 bool MetsLangue(int langue);
 
-// Any value of the agent's settings file; `defaut` when absent.
+// Any value of the agent's settings file; `defaut` when absent, or when the file
+// is a link, no regular file or over 1 MiB (said on stderr; nothing is written then).
 QString DonneReglageAgent(const QString& cle, const QString& defaut = QString());
 bool MetsReglageAgent(const QString& cle, const QString& valeur);
+
+// Empty when both settings files can be used; else the first that cannot and why.
+QString VerifieFichiers();
 
 } // namespace ReglagesMachine

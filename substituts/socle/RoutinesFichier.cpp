@@ -1,5 +1,6 @@
 #include "RoutinesFichier.h"
 
+#include "FichiersHote.h"
 #include "JournalAbs.h"
 #include "Machine.h"
 
@@ -7,35 +8,45 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <climits>
+#include <unistd.h>
 
 namespace RoutinesFichier {
+
+namespace {
+
+// The entry a path names, a refused link included: it exists, but may not be opened.
+Machine::Resolution Entree(const UniChemin& chemin, Machine::Dernier dernier = Machine::Suivi) {
+    return Machine::Resous(chemin.DonneQString(), dernier);
+}
+
+} // namespace
 
 QString CheminHote(const UniChemin& chemin) {
     return Machine::CheminHote(chemin.DonneQString());
 }
 
 bool FichierExiste(const UniChemin& chemin) {
-    const QString hote = CheminHote(chemin);
-    return !hote.isEmpty() && QFileInfo::exists(hote);
+    const Machine::Resolution entree = Entree(chemin);
+    return !entree.hote.isEmpty() && (entree.refuse || QFileInfo::exists(entree.hote));
 }
 
 bool PeutLire(const UniChemin& chemin) {
     const QString hote = CheminHote(chemin);
-    if (hote.isEmpty() || !QFileInfo(hote).isFile())
+    if (hote.isEmpty())
         return false;
-    QFile f(hote);
-    return f.open(QIODevice::ReadOnly);
+    QString erreur;
+    const int descripteur = FichiersHote::OuvreEnLecture(hote, erreur);
+    if (descripteur < 0)
+        return false;
+    ::close(descripteur);
+    return true;
 }
 
 bool LisOctets(const UniChemin& chemin, QByteArray& octets) {
     const QString hote = CheminHote(chemin);
-    if (hote.isEmpty() || !QFileInfo(hote).isFile())
-        return false;
-    QFile f(hote);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    octets = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    QString erreur;
+    return !hote.isEmpty() && FichiersHote::Lis(hote, INT_MAX, octets, erreur) == FichiersHote::Lu;
 }
 
 bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets) {
@@ -47,8 +58,12 @@ bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets) {
     };
     if (hote.isEmpty())
         return echec(QStringLiteral("ce chemin ne désigne aucun fichier de la machine"));
-    if (QFileInfo(hote).isDir())
+    // Only a regular file is replaced; a new one is created beside it first.
+    const FichiersHote::Sorte sorte = FichiersHote::SorteDe(hote);
+    if (sorte == FichiersHote::Dossier)
         return echec(QStringLiteral("c’est un dossier"));
+    if (sorte != FichiersHote::Absente && sorte != FichiersHote::Ordinaire)
+        return echec(QStringLiteral("ce n’est pas un fichier ordinaire"));
     if (EstEnLectureSeule(chemin))
         return echec(QStringLiteral("le fichier est en lecture seule"));
     if (!QDir().mkpath(QFileInfo(hote).absolutePath()))
@@ -68,12 +83,13 @@ bool CopieFichier(const UniChemin& source, const UniChemin& cible) {
 bool EstEnLectureSeule(const UniChemin& chemin) {
     const QString hote = CheminHote(chemin);
     const QFileInfo info(hote);
-    return !hote.isEmpty() && info.isFile() && !(info.permissions() & QFileDevice::WriteOwner);
+    return !hote.isEmpty() && FichiersHote::SorteDe(hote) == FichiersHote::Ordinaire &&
+           !(info.permissions() & QFileDevice::WriteOwner);
 }
 
 bool MetsLectureSeule(const UniChemin& chemin, bool lectureSeule) {
     const QString hote = CheminHote(chemin);
-    if (hote.isEmpty() || !QFileInfo(hote).isFile())
+    if (hote.isEmpty() || FichiersHote::SorteDe(hote) != FichiersHote::Ordinaire)
         return false;
     QFile::Permissions p = QFile::permissions(hote);
     const QFile::Permissions ecriture = QFileDevice::WriteOwner | QFileDevice::WriteUser;
@@ -82,17 +98,23 @@ bool MetsLectureSeule(const UniChemin& chemin, bool lectureSeule) {
 }
 
 bool DetruisFichier(const UniChemin& chemin, unsigned options) {
-    const QString hote = CheminHote(chemin);
-    if (hote.isEmpty())
+    // A link goes itself, as Windows deletes a link and not what it leads to.
+    const Machine::Resolution entree = Entree(chemin, Machine::TelQuel);
+    if (entree.hote.isEmpty() || entree.refuse)
         return false;
-    const QFileInfo info(hote);
-    if (!info.exists() && !info.isSymLink())
+    switch (FichiersHote::SorteDe(entree.hote)) {
+    case FichiersHote::Absente:
         return true;
-    if (info.isDir())
+    case FichiersHote::Dossier:
         return false;
-    if (EstEnLectureSeule(chemin) && !(options & DetruisMemeEnLectureSeule))
-        return false;
-    return QFile::remove(hote);
+    case FichiersHote::Ordinaire:
+        if (EstEnLectureSeule(chemin) && !(options & DetruisMemeEnLectureSeule))
+            return false;
+        break;
+    default:
+        break;
+    }
+    return QFile::remove(entree.hote);
 }
 
 } // namespace RoutinesFichier

@@ -1,5 +1,7 @@
 #pragma once
-// Files on the machine's Windows paths.
+// Files on the machine's Windows paths. Only regular files are read or
+// replaced; a link that leads outside its drive is an entry that exists but may
+// not be opened, replaced or removed (Machine.h).
 
 #include "UniChemin.h"
 
@@ -19,7 +21,8 @@ enum OptionsDestruction : unsigned {
     // A read-only file is refused, as by Windows, unless this bit is given.
     DetruisMemeEnLectureSeule = 0x4,
 };
-// True when the file is gone afterwards (also when it was never there).
+// True when the file is gone afterwards (also when it was never there). A link
+// is removed itself, never what it leads to.
 bool DetruisFichier(const UniChemin& chemin, unsigned options = 0);
 
 // Windows' read-only attribute, kept as the host file's write permission.

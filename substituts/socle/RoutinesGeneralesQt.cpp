@@ -1,16 +1,20 @@
 #include "RoutinesGeneralesQt.h"
 
+#include "FichiersHote.h"
 #include "RoutinesFichier.h"
 
 #include <QStringList>
 #include <memory>
+#include <unistd.h>
 #include <zip.h>
 
 namespace RoutinesGeneralesQt {
 
 namespace {
 
-constexpr zip_uint64_t kTailleMaximale = 64u * 1024u * 1024u;
+// The members read are a package's texts (manifest.json, install.rdf): a few
+// kilobytes. A larger one is refused before it is unpacked.
+constexpr zip_uint64_t kTailleMaximale = 1024u * 1024u;
 
 struct FermeArchive {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -20,11 +24,16 @@ struct FermeMembre {
 };
 
 bool LisMembre(const QString& hote, const QByteArray& nom, QByteArray& octets) {
-    int erreur = 0;
-    std::unique_ptr<zip_t, FermeArchive> archive(
-        zip_open(hote.toLocal8Bit().constData(), ZIP_RDONLY, &erreur));
-    if (!archive)
+    QString raison;
+    const int descripteur = FichiersHote::OuvreEnLecture(hote, raison);
+    if (descripteur < 0)
         return false;
+    int erreur = 0;
+    std::unique_ptr<zip_t, FermeArchive> archive(zip_fdopen(descripteur, 0, &erreur));
+    if (!archive) {
+        ::close(descripteur);
+        return false;
+    }
     zip_stat_t info;
     zip_stat_init(&info);
     if (zip_stat(archive.get(), nom.constData(), 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE) ||

@@ -10,7 +10,8 @@ enum FormatContenu { FormatBrut = 0, FormatTexte = 1 };
 
 // The text of one member of a zip archive, decoded in `codage` (a UTF-8 byte-order
 // mark is dropped). FormatTexte also turns CR LF line ends into LF. False when the
-// archive or the member is missing, unreadable, corrupt, or larger than 64 MiB.
+// archive or the member is missing, unreadable, corrupt, or larger than 1 MiB
+// (a package's texts are a few kilobytes).
 bool DonneContenuFichier(const UniChemin& archive, const UniChaine& membre, UniChaine::Codage codage,
                          int format, UniChaine& texte);
 

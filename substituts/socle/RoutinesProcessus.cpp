@@ -47,7 +47,7 @@ QStringList Commande(const nlohmann::json& table, const UniChemin& executable) {
 } // namespace
 
 bool LanceDetache(const UniChemin& executable) {
-    const std::optional<nlohmann::json> table = Table().Lis();
+    const std::shared_ptr<const nlohmann::json> table = Table().Lis();
     const QStringList commande = table ? Commande(*table, executable) : QStringList();
     if (commande.isEmpty() || commande.first().isEmpty())
         return false;

@@ -1,5 +1,6 @@
 #include "RoutinesRepertoire.h"
 
+#include "Machine.h"
 #include "ReglagesMachine.h"
 #include "RoutinesFichier.h"
 
@@ -18,6 +19,9 @@ void Liste(const QString& hote, const QString& prefixe, const QString& motif, bo
         dossier.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QRegExp filtre(motif, Qt::CaseInsensitive, QRegExp::Wildcard);
     for (const QFileInfo& entree : entrees) {
+        // A host name that Windows could not give is no entry of a Windows folder.
+        if (!Machine::EstNomWindows(entree.fileName()))
+            continue;
         const bool estDossier = entree.isDir() && !entree.isSymLink();
         const bool retenu = estDossier ? avecDossiers : !seulementDossiers;
         if (retenu && filtre.exactMatch(entree.fileName()))

@@ -13,7 +13,8 @@ bool RepertoireExiste(const UniChemin& chemin);
 // case ignored), sorted by name ignoring case. Files always; folders when
 // `avecDossiers`; with `recursif`, the entries of sub-folders too, named by their
 // path relative to `dossier`; with `cheminsComplets`, full paths instead of names;
-// with `seulementDossiers`, folders only.
+// with `seulementDossiers`, folders only. A host name that is not a Windows name
+// (Machine::EstNomWindows) is left out; a link is not walked into.
 std::vector<UniChaine> ListeTousLesFichiers(const UniChemin& dossier, bool avecDossiers = true,
                                             bool recursif = false, bool cheminsComplets = false,
                                             const UniChaine& motif = "*", bool seulementDossiers = false);

@@ -1,8 +1,11 @@
 #include "ZivDossiers.h"
 
+#include "FichiersHote.h"
+#include "Machine.h"
 #include "RoutinesFichier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace ziv {
@@ -17,19 +20,26 @@ bool CreeDossier(const UniChemin& chemin, bool tousNiveaux) {
 }
 
 bool DetruisDossier(const UniChemin& dossier, const UniChemin& parent) {
-    const QString hote = RoutinesFichier::CheminHote(dossier);
-    if (hote.isEmpty())
+    // A link is never followed: the folder is what the path names itself.
+    const Machine::Resolution entree = Machine::Resous(dossier.DonneQString(), Machine::TelQuel);
+    if (entree.hote.isEmpty() || entree.refuse)
         return false;
-    const QFileInfo info(hote);
-    if (!info.exists())
+    const FichiersHote::Sorte sorte = FichiersHote::SorteDe(entree.hote);
+    if (sorte == FichiersHote::Absente)
         return true;
-    if (!info.isDir())
+    if (sorte != FichiersHote::Dossier && !(sorte == FichiersHote::Lien && QFileInfo(entree.hote).isDir()))
         return false;
-    // The folder must really sit inside the parent it was given.
-    const QString hoteParent = RoutinesFichier::CheminHote(parent);
-    if (!parent.EstVide() && (hoteParent.isEmpty() || !hote.startsWith(hoteParent + QLatin1Char('/'))))
-        return false;
-    return QDir(hote).removeRecursively();
+    // The folder must really sit inside the parent it was given, links followed.
+    if (!parent.EstVide()) {
+        const QString hoteParent = RoutinesFichier::CheminHote(parent);
+        const QString reelParent = hoteParent.isEmpty() ? QString() : FichiersHote::CheminReel(hoteParent);
+        const QString reelConteneur = FichiersHote::CheminReel(QFileInfo(entree.hote).absolutePath());
+        if (reelParent.isEmpty() ||
+            (reelConteneur != reelParent && !reelConteneur.startsWith(reelParent + QLatin1Char('/'))))
+            return false;
+    }
+    // A link to a folder goes itself, as Windows removes a junction and not its target.
+    return sorte == FichiersHote::Lien ? QFile::remove(entree.hote) : FichiersHote::DetruisArbre(entree.hote);
 }
 
 } // namespace ziv

@@ -1,10 +1,11 @@
 #include "ZivFichier.h"
 
-#include "RoutinesFichier.h"
+#include "FichiersHote.h"
+#include "Machine.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
+#include <climits>
 
 namespace ziv {
 
@@ -12,17 +13,16 @@ void Fichier::OuvreEnLectureSeule(const UniChemin& chemin_) {
     const UniChaine message = "Impossible d’ouvrir le fichier : " + chemin_;
     chemin = chemin_;
     octets.clear();
-    const QString hote = RoutinesFichier::CheminHote(chemin_);
-    if (hote.isEmpty())
+    const Machine::Resolution entree = Machine::Resous(chemin_.DonneQString());
+    if (entree.refuse)
+        throw exceptions::OuvertureEchouee(
+            message, "un lien du chemin est refusé : il mène hors de son lecteur ou nulle part");
+    if (entree.hote.isEmpty())
         throw exceptions::OuvertureEchouee(message, "le chemin ne désigne aucun fichier de la machine");
-    if (QFileInfo(hote).isDir())
-        throw exceptions::OuvertureEchouee(message, "c’est un dossier");
-    QFile f(hote);
-    if (!f.open(QIODevice::ReadOnly))
-        throw exceptions::OuvertureEchouee(message, UniChaine(f.errorString()));
-    octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw exceptions::OuvertureEchouee(message, UniChaine(f.errorString()));
+    QString erreur;
+    if (FichiersHote::Lis(entree.hote, INT_MAX, octets, erreur) != FichiersHote::Lu)
+        throw exceptions::OuvertureEchouee(
+            message, UniChaine(erreur.isEmpty() ? QStringLiteral("fichier absent") : erreur));
 }
 
 UniChaine Fichier::DonneToutLeTexte() const {
@@ -43,10 +43,11 @@ UniChaine Fichier::DecodeTexte(const QByteArray& octets) {
 }
 
 bool Fichier::FichierExiste(const UniChemin& chemin, bool& estDossier) {
-    const QString hote = RoutinesFichier::CheminHote(chemin);
-    const QFileInfo info(hote);
-    estDossier = !hote.isEmpty() && info.isDir();
-    return !hote.isEmpty() && info.exists();
+    // A refused link exists: it is a folder when it leads to one.
+    const Machine::Resolution entree = Machine::Resous(chemin.DonneQString());
+    const QFileInfo info(entree.hote);
+    estDossier = !entree.hote.isEmpty() && info.isDir();
+    return !entree.hote.isEmpty() && (entree.refuse || info.exists());
 }
 
 } // namespace ziv

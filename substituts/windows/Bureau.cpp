@@ -148,7 +148,7 @@ int Bureau::FermeFenetresDe(const QString& cheminExecutable) {
 
 std::vector<Bureau::Fenetre> Bureau::Fenetres() {
     std::vector<Fenetre> liste;
-    const std::optional<json> document = Stockage().Lis();
+    const std::shared_ptr<const json> document = Stockage().Lis();
     if (!document || !document->contains("fenetres"))
         return liste;
     for (const json& f : document->at("fenetres"))

@@ -1,12 +1,15 @@
 #include "FichierJsonPartage.h"
 
+#include "FichiersHote.h"
+#include "ImbricationJson.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <iostream>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -15,7 +18,20 @@ constexpr int kAttenteVerrouMs = 10000;
 // A wait this long is worth a line: an ordinary write of another process is shorter.
 constexpr int kAnnonceMs = 1000;
 
+// Far above what the machine's JSON stores hold; a larger file is refused
+// before it is parsed.
+constexpr qint64 kTailleMaximale = 1024 * 1024;
+
 const char* const kLaisse = " ; le fichier est laissé tel quel";
+
+// The last document read from each file, reused while its bytes stay the same:
+// a store read at every access is parsed once per change only.
+struct Lecture {
+    QByteArray octets;
+    std::shared_ptr<const nlohmann::json> document;
+};
+std::mutex verrouLectures;
+std::map<QString, Lecture> dernieres;
 
 } // namespace
 
@@ -30,41 +46,64 @@ void FichierJsonPartage::Signale(const QString& probleme, const char* suite) con
               << probleme.toStdString() << suite << '\n';
 }
 
-std::optional<nlohmann::json> FichierJsonPartage::Lis() const {
+std::shared_ptr<const nlohmann::json> FichierJsonPartage::Lis() const {
     if (chemin.isEmpty()) {
         Signale(QStringLiteral("aucune machine n’est choisie"));
-        return std::nullopt;
+        return nullptr;
     }
-    QFile f(chemin);
-    if (!f.exists())
-        return nlohmann::json::object();
-    if (!f.open(QIODevice::ReadOnly)) {
-        Signale(QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
-        return std::nullopt;
+    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin, kTailleMaximale);
+        !raison.isEmpty()) {
+        Signale(raison, kLaisse);
+        return nullptr;
     }
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        Signale(QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
-        return std::nullopt;
+    QByteArray octets;
+    QString raison;
+    switch (FichiersHote::Lis(chemin, kTailleMaximale, octets, raison)) {
+    case FichiersHote::Absent:
+        return std::make_shared<const nlohmann::json>(nlohmann::json::object());
+    case FichiersHote::Refuse:
+        Signale(QStringLiteral("lecture impossible (%1)").arg(raison), kLaisse);
+        return nullptr;
+    case FichiersHote::Lu:
+        break;
     }
-    nlohmann::json document;
+    {
+        std::lock_guard<std::mutex> garde(verrouLectures);
+        const auto derniere = dernieres.find(chemin);
+        if (derniere != dernieres.end() && derniere->second.octets == octets)
+            return derniere->second.document;
+    }
+    if (!ImbricationJson::EstRaisonnable(octets.constData(), static_cast<std::size_t>(octets.size()))) {
+        Signale(
+            QStringLiteral("JSON imbriqué sur plus de %1 niveaux").arg(ImbricationJson::kProfondeurMaximale),
+            kLaisse);
+        return nullptr;
+    }
+    auto document = std::make_shared<nlohmann::json>();
     try {
-        document = nlohmann::json::parse(octets.begin(), octets.end());
+        *document = nlohmann::json::parse(octets.begin(), octets.end());
     } catch (const nlohmann::json::parse_error& e) {
         Signale(QStringLiteral("JSON invalide à l’octet %1").arg(e.byte), kLaisse);
-        return std::nullopt;
+        return nullptr;
     }
-    const QString raison = verification(document);
+    raison = verification(*document);
     if (!raison.isEmpty()) {
         Signale(QStringLiteral("contenu inattendu (%1)").arg(raison), kLaisse);
-        return std::nullopt;
+        return nullptr;
     }
+    std::lock_guard<std::mutex> garde(verrouLectures);
+    dernieres[chemin] = Lecture{octets, document};
     return document;
 }
 
 bool FichierJsonPartage::Modifie(const std::function<bool(nlohmann::json&)>& modification) const {
     if (chemin.isEmpty()) {
         Signale(QStringLiteral("aucune machine n’est choisie"));
+        return false;
+    }
+    // Checked before the folder and the lock file are made: both would follow a link.
+    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin); !raison.isEmpty()) {
+        Signale(raison, kLaisse);
         return false;
     }
     if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {
@@ -81,10 +120,11 @@ bool FichierJsonPartage::Modifie(const std::function<bool(nlohmann::json&)>& mod
         Signale(QStringLiteral("modification refusée : ") + verrou.Erreur());
         return false;
     }
-    std::optional<nlohmann::json> document = Lis();
-    if (!document || !modification(*document))
+    const std::shared_ptr<const nlohmann::json> lu = Lis();
+    if (!lu)
         return false;
-    return Enregistre(*document);
+    nlohmann::json document = *lu;
+    return modification(document) && Enregistre(document);
 }
 
 bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
@@ -93,6 +133,14 @@ bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
         texte = document.dump(2) + '\n';
     } catch (const nlohmann::json::exception& e) {
         Signale(QStringLiteral("document impossible à écrire (%1)").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+    // What could not be read back is not written.
+    if (static_cast<qint64>(texte.size()) > kTailleMaximale) {
+        Signale(QStringLiteral("écriture refusée : le document ferait %1 octets, %2 au plus")
+                    .arg(texte.size())
+                    .arg(FichiersHote::TexteTaille(kTailleMaximale)),
+                kLaisse);
         return false;
     }
     QSaveFile f(chemin);
@@ -105,6 +153,6 @@ bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
 }
 
 QString FichierJsonPartage::Verifie(bool ecriture) const {
-    const bool bon = ecriture ? Modifie([](nlohmann::json&) { return true; }) : Lis().has_value();
+    const bool bon = ecriture ? Modifie([](nlohmann::json&) { return true; }) : Lis() != nullptr;
     return bon ? QString() : (chemin.isEmpty() ? QStringLiteral("(sans fichier)") : chemin) + " : " + erreur;
 }

@@ -3,12 +3,14 @@
 // process of the machine: changes are made under a lock file and saved
 // atomically (new file, then rename), so a reader always sees a whole committed
 // document. A file that cannot be read or that does not hold the expected
-// document is reported on stderr and never overwritten.
+// document is reported on stderr and never overwritten: a link (or a file in a
+// linked folder), a special file, a file over 1 MiB or nested deeper than any
+// real store. A document is parsed again only when the file's bytes changed.
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 class FichierJsonPartage {
 public:
@@ -21,7 +23,9 @@ public:
 
     // The committed document; an empty object when the file does not exist yet.
     // Nothing (and a message) when it cannot be read or is not the expected document.
-    std::optional<nlohmann::json> Lis() const;
+    // Shared, not copied: a store read at every access is neither parsed nor
+    // copied again while it stays the same.
+    std::shared_ptr<const nlohmann::json> Lis() const;
 
     // Reads the document under the lock, lets `modification` change it and saves
     // it. When `modification` answers false, nothing is saved and false is the

@@ -1,29 +1,33 @@
 #include "Machine.h"
 
+#include "FichiersHote.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QStringList>
+#include <iostream>
 
 namespace {
 
 QMutex verrou;
 bool choisi = false;
 QString racine;
+// Links already named on stderr: once per process is enough.
+QSet<QString> liensSignales;
 
-// Characters that NTFS refuses in a name; a path holding one is not found.
-bool ComposantValide(const QString& composant) {
-    for (QChar c : composant) {
-        if (c.unicode() < 32 || QStringLiteral(":*?\"<>|").contains(c))
-            return false;
-    }
-    return true;
+void SignaleLien(const QString& lien, const QString& raison) {
+    QMutexLocker l(&verrou);
+    if (liensSignales.contains(lien))
+        return;
+    liensSignales.insert(lien);
+    std::cerr << "Machine : " << lien.toStdString() << " : lien refusé, " << raison.toStdString() << '\n';
 }
 
 // The entry of `dossier` whose name equals `nom` ignoring case, or `nom` itself
 // when there is none (so that a new file keeps the case it was given).
 QString TrouveEntree(const QString& dossier, const QString& nom) {
-    if (QFileInfo::exists(dossier + QLatin1Char('/') + nom))
+    if (FichiersHote::SorteDe(dossier + QLatin1Char('/') + nom) != FichiersHote::Absente)
         return nom;
     const QStringList entrees =
         QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -32,6 +36,24 @@ QString TrouveEntree(const QString& dossier, const QString& nom) {
             return entree;
     }
     return nom;
+}
+
+// Where the link `lien` leads inside the drive folder `lecteur` (whose real
+// path is `lecteurReel`), as a path under `lecteur`; empty, and said on
+// stderr, when it leads outside it or nowhere.
+QString SuisLien(const QString& lien, const QString& lecteur, const QString& lecteurReel) {
+    QString erreur;
+    const QString cible = FichiersHote::CheminReel(lien, &erreur);
+    if (cible.isEmpty()) {
+        SignaleLien(lien, QStringLiteral("il ne mène à aucun fichier (%1)").arg(erreur));
+        return {};
+    }
+    if (cible != lecteurReel && !cible.startsWith(lecteurReel + QLatin1Char('/'))) {
+        SignaleLien(
+            lien, QStringLiteral("il mène hors du lecteur %1: (%2)").arg(lecteur.right(1).toUpper(), cible));
+        return {};
+    }
+    return lecteur + cible.mid(lecteurReel.size());
 }
 
 } // namespace
@@ -51,7 +73,17 @@ void Machine::Choisis(const QString& dossier) {
     choisi = true;
 }
 
-QString Machine::CheminHote(const QString& cheminWindows) {
+bool Machine::EstNomWindows(const QString& nom) {
+    if (nom.isEmpty())
+        return false;
+    for (QChar c : nom) {
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernier) {
     const QString base = Dossier();
     if (base.isEmpty())
         return {};
@@ -71,15 +103,51 @@ QString Machine::CheminHote(const QString& cheminWindows) {
                 pile.removeLast();
             continue;
         }
-        if (!ComposantValide(morceau))
+        if (!EstNomWindows(morceau))
             return {};
         pile.append(morceau);
     }
 
-    QString hote = base + QLatin1Char('/') + TrouveEntree(base, chemin.left(1).toUpper());
-    for (const QString& composant : pile)
-        hote += QLatin1Char('/') + TrouveEntree(hote, composant);
-    return hote;
+    const QString lecteur = base + QLatin1Char('/') + TrouveEntree(base, chemin.left(1).toUpper());
+    switch (FichiersHote::SorteDe(lecteur)) {
+    case FichiersHote::Absente:
+        return {lecteur + (pile.isEmpty() ? QString() : QLatin1Char('/') + pile.join(QLatin1Char('/')))};
+    case FichiersHote::Dossier:
+        break;
+    default:
+        SignaleLien(lecteur, QStringLiteral("un lecteur doit être un dossier de la machine"));
+        return {QString(), false, true};
+    }
+    const QString lecteurReel = FichiersHote::CheminReel(lecteur);
+
+    QString courant = lecteur;
+    for (int i = 0; i < pile.size(); ++i) {
+        const QString entree = courant + QLatin1Char('/') + TrouveEntree(courant, pile[i]);
+        const bool estDernier = i + 1 == pile.size();
+        switch (FichiersHote::SorteDe(entree)) {
+        case FichiersHote::Absente:
+            // Nothing below exists: the rest keeps the case it was given.
+            return {entree +
+                    (estDernier ? QString() : QLatin1Char('/') + pile.mid(i + 1).join(QLatin1Char('/')))};
+        case FichiersHote::Lien: {
+            const QString cible = SuisLien(entree, lecteur, lecteurReel);
+            if (estDernier && (dernier == TelQuel || cible.isEmpty()))
+                return {entree, true, cible.isEmpty()};
+            if (cible.isEmpty())
+                return {QString(), false, true};
+            courant = cible;
+            break;
+        }
+        default:
+            courant = entree;
+        }
+    }
+    return {courant};
+}
+
+QString Machine::CheminHote(const QString& cheminWindows) {
+    const Resolution resolution = Resous(cheminWindows);
+    return resolution.refuse ? QString() : resolution.hote;
 }
 
 QString Machine::DossierAgent() {

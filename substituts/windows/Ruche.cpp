@@ -1,11 +1,11 @@
 #include "Ruche.h"
 
+#include "FichiersHote.h"
 #include "FormatRegedit.h"
 #include "Machine.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <iostream>
@@ -17,6 +17,9 @@ namespace {
 constexpr int kAttenteVerrouMs = 10000;
 // A wait this long is worth a line: an ordinary write of another process is shorter.
 constexpr int kAnnonceMs = 1000;
+// Far above the hives of a machine that runs mail clients; a larger file is
+// refused before it is parsed.
+constexpr qint64 kTailleMaximale = 16 * 1024 * 1024;
 
 // The last content read from a hive file, parsed or refused.
 struct Lecture {
@@ -38,16 +41,14 @@ void Signale(const QString& chemin, const QString& probleme) {
 }
 
 LONG LisFichier(const QString& chemin, QByteArray& octets) {
-    QFile f(chemin);
-    if (!f.exists())
-        return ERROR_SUCCESS;
-    if (!f.open(QIODevice::ReadOnly)) {
-        Signale(chemin, QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
+    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin, kTailleMaximale);
+        !raison.isEmpty()) {
+        Signale(chemin, raison + QStringLiteral(" ; le fichier est laissé tel quel"));
         return ERROR_REGISTRY_IO_FAILED;
     }
-    octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        Signale(chemin, QStringLiteral("lecture impossible (%1)").arg(f.errorString()));
+    QString erreur;
+    if (FichiersHote::Lis(chemin, kTailleMaximale, octets, erreur) == FichiersHote::Refuse) {
+        Signale(chemin, QStringLiteral("lecture impossible (%1)").arg(erreur));
         return ERROR_REGISTRY_IO_FAILED;
     }
     return ERROR_SUCCESS;
@@ -80,6 +81,15 @@ LONG LisSousVerrou(Ruche::Racine racine, std::shared_ptr<const CleRegistre>& cle
 
 LONG Enregistre(Ruche::Racine racine, const QString& chemin, const CleRegistre& cles) {
     const QByteArray octets = FormatRegedit::Ecris(cles, Ruche::Nom(racine));
+    // What could not be read back is not written.
+    if (octets.size() > kTailleMaximale) {
+        Signale(chemin,
+                QStringLiteral("écriture refusée : la ruche ferait %1 octets, %2 au plus ; le fichier est "
+                               "laissé tel quel")
+                    .arg(octets.size())
+                    .arg(FichiersHote::TexteTaille(kTailleMaximale)));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
         Signale(chemin, QStringLiteral("écriture impossible (%1)").arg(f.errorString()));
@@ -118,6 +128,11 @@ LONG Ruche::Modifie(Racine racine, const std::function<LONG(CleRegistre&)>& modi
     const QString chemin = Fichier(racine);
     if (chemin.isEmpty()) {
         Signale(chemin, QStringLiteral("aucune machine n’est choisie"));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    // Checked before the folder and the lock file are made: both would follow a link.
+    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin); !raison.isEmpty()) {
+        Signale(chemin, QStringLiteral("modification refusée : ") + raison);
         return ERROR_REGISTRY_IO_FAILED;
     }
     if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {

@@ -8,7 +8,9 @@
 // same). Changes are serialised between processes by a lock file beside the
 // hive (HKLM.reg.lock) and saved atomically: a new file, then a rename. A hive
 // that cannot be parsed is reported on stderr with its line, answers
-// ERROR_BADDB, and is never overwritten.
+// ERROR_BADDB, and is never overwritten. A hive file that is a link, sits in a
+// linked folder, is no regular file or is larger than 16 MiB is reported and
+// answers ERROR_REGISTRY_IO_FAILED, and nothing is written.
 
 #include "CleRegistre.h"
 

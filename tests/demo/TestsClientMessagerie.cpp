@@ -314,6 +314,8 @@ TEST_F(TestsClientMessagerie, UnFichierIllisibleEstSignaleEtLaisseTelQuel) {
         {"module sans identifiant", "{\"addons\":[{\"version\":\"1.0\"}]}",
          "un module de « addons » n’a pas d’identifiant"},
         {"pas un objet", "[]", "le document n’est pas un objet JSON"},
+        {"imbriqué", QByteArray(100000, '[') + QByteArray(100000, ']'),
+         "JSON imbriqué sur plus de 100 niveaux"},
     };
     for (const Cas& c : cas) {
         CreeProfil(kAutreProfil);
@@ -350,6 +352,26 @@ TEST_F(TestsClientMessagerie, UnXulstoreIllisibleEmpecheLActivationDeCeProfil) {
                 HasSubstr("xulstore.json : la barre de la fenêtre de rédaction n’a pas la forme attendue"));
     EXPECT_EQ(LisFichier(UniChemin(kProfil) + "xulstore.json"), barre);
     EXPECT_EQ(LisFichier(UniChemin(kProfil) + "extensions.json"), modules);
+}
+
+// A toolbar store nested deeper than any real one is refused with a message,
+// not copied until the stack runs out.
+TEST_F(TestsClientMessagerie, UnXulstoreTropImbriqueEstRefuse) {
+    CreeProfil(kProfil);
+    AjoutePaquet(kProfil);
+    ASSERT_EQ(Lance({"demarre"}).code, 0);
+    ASSERT_EQ(Lance({"active", kModule}).code, 0);
+    const QByteArray barre = QByteArray("{\"") + kFenetreComposition + "\":" + QByteArray(100000, '[') +
+                             QByteArray(100000, ']') + "}";
+    EcrisFichier(UniChemin(kProfil) + "xulstore.json", barre);
+
+    for (const char* commande : {"montre-bouton", "masque-bouton"}) {
+        const Resultat r = Lance({commande, kModule});
+        EXPECT_EQ(r.code, 1) << commande;
+        EXPECT_THAT(r.erreurs, HasSubstr("xulstore.json : JSON imbriqué sur plus de 100 niveaux"))
+            << commande;
+    }
+    EXPECT_EQ(LisFichier(UniChemin(kProfil) + "xulstore.json"), barre);
 }
 
 TEST_F(TestsClientMessagerie, LePremierDemarrageCreeUnProfil) {

@@ -1,3 +1,4 @@
+#include "EntreesHostiles.h"
 #include "Machine.h"
 #include "MachineDeTest.h"
 #include "PseudoPrefsVireline.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace {
@@ -119,7 +121,7 @@ TEST_F(TestsPseudoPrefsVireline, UneCleVideOuQuiNEstPasDeLUtf8EstRefusee) {
 
 TEST_F(TestsPseudoPrefsVireline, UnMagasinCorrompuEstSignaleEtJamaisReecrit) {
     struct Cas {
-        const char* contenu;
+        QByteArray contenu;
         const char* probleme;
     };
     const Cas cas[] = {
@@ -127,6 +129,9 @@ TEST_F(TestsPseudoPrefsVireline, UnMagasinCorrompuEstSignaleEtJamaisReecrit) {
         {"[true]", "contenu inattendu (le document n’est pas un objet)"},
         {"{\"zarozezs.a\": true, \"zarozezs.b\": 1}",
          "contenu inattendu (la valeur de « zarozezs.b » n’est pas un booléen)"},
+        {"{\"zarozezs.a\": true, \"x\": " + QByteArray(101, '[') + QByteArray(101, ']') + "}",
+         "JSON imbriqué sur plus de 100 niveaux"},
+        {"{" + QByteArray(1024 * 1024 - 1, ' ') + "}", "fichier trop grand : 1048577 octets, 1 Mio au plus"},
     };
     for (const Cas& c : cas) {
         EcrisMagasin(c.contenu);
@@ -137,8 +142,68 @@ TEST_F(TestsPseudoPrefsVireline, UnMagasinCorrompuEstSignaleEtJamaisReecrit) {
         const std::string ligne = "Pseudo-préférences : " + Magasin().toStdString() + " : " + c.probleme +
                                   " ; le fichier est laissé tel quel\n";
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), ligne + ligne + ligne);
-        EXPECT_EQ(LisMagasin(), QByteArray(c.contenu));
+        EXPECT_EQ(LisMagasin(), c.contenu);
     }
+}
+
+// A link or a special file in place of the store: nothing is read through it,
+// nothing written, and the reader gets the defaults at once.
+TEST_F(TestsPseudoPrefsVireline, UnMagasinQuiNEstPasUnFichierOrdinaireEstRefuse) {
+    const Sentinelle dehors;
+    const auto avant = dehors.Contenu();
+    struct Cas {
+        std::function<void()> abime;
+        const char* probleme;
+    };
+    const Cas cas[] = {
+        {[&] { EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Magasin()); },
+         "c’est un lien symbolique, il n’est pas suivi"},
+        {[&] { EntreesHostiles::CreeTube(Magasin()); }, "c’est un tube nommé, pas un fichier ordinaire"},
+    };
+    for (const Cas& c : cas) {
+        c.abime();
+        const QByteArray entree = EntreesHostiles::Decrit(Magasin());
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.a", true));
+        EXPECT_FALSE(PseudoPrefsVireline::EcrisValeurPrefBooleen("zarozezs.a", false));
+        const std::string ligne = "Pseudo-préférences : " + Magasin().toStdString() + " : " + c.probleme +
+                                  " ; le fichier est laissé tel quel\n";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), ligne + ligne);
+        EXPECT_EQ(EntreesHostiles::Decrit(Magasin()), entree);
+    }
+    EXPECT_EQ(dehors.Contenu(), avant);
+}
+
+// The store is written indented: a compact store just under the limit would
+// come out over it, and then be refused by every reader. It is not written.
+TEST_F(TestsPseudoPrefsVireline, UnMagasinQuiDepasseraitSaLimiteNEstPasEcrit) {
+    std::string texte = "{";
+    for (int i = 0; texte.size() < 1000 * 1000; ++i)
+        texte += "\"zarozezs.cle." + std::to_string(i) + "\":true,";
+    texte.back() = '}';
+    const QByteArray contenu = QByteArray::fromStdString(texte);
+    ASSERT_LE(contenu.size(), 1024 * 1024);
+    EcrisMagasin(contenu);
+    EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.cle.0", false));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(PseudoPrefsVireline::EcrisValeurPrefBooleen("zarozezs.nouvelle", true));
+    EXPECT_THAT(
+        ::testing::internal::GetCapturedStderr(),
+        ::testing::MatchesRegex("Pseudo-préférences : " + Magasin().toStdString() +
+                                " : écriture refusée : le document ferait [0-9]+ octets, 1 Mio au plus ; "
+                                "le fichier est laissé tel quel\n"));
+    EXPECT_EQ(LisMagasin(), contenu);
+    EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.cle.0", false));
+}
+
+// The parsed store is kept while its bytes stay the same: a store rewritten in
+// place, to the same size and within the same instant, is still read anew.
+TEST_F(TestsPseudoPrefsVireline, UnMagasinRecritEnPlaceEstRelu) {
+    EcrisMagasin("{\"zarozezs.a\": true}");
+    EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.a", false));
+    EcrisMagasin("{\"zarozezs.b\": true}");
+    EXPECT_FALSE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.a", false));
+    EXPECT_TRUE(PseudoPrefsVireline::DonneValeurPrefBooleen("zarozezs.b", false));
 }
 
 TEST_F(TestsPseudoPrefsVireline, CeQuUnProcessusEcritEstLuParUnAutre) {

@@ -1,6 +1,9 @@
 #include "ConstructeurZip.h"
+#include "EntreesHostiles.h"
 #include "MachineDeTest.h"
 #include "RoutinesGeneralesQt.h"
+
+#include <QFile>
 
 namespace {
 
@@ -61,6 +64,35 @@ TEST_F(TestsArchives, CeQuiNePeutEtreLuRepondFaux) {
         EXPECT_FALSE(RoutinesGeneralesQt::DonneContenuFichier(c.archive, c.membre, UniChaine::UTF8, 1, texte))
             << c.archive << " " << c.membre;
         EXPECT_EQ(texte, UniChaine("intact"));
+    }
+}
+
+// A package's texts are small: a member that unpacks past 1 MiB is refused
+// before it is unpacked, however well it packs.
+TEST_F(TestsArchives, UnMembreDePlusDUnMioEstIllisible) {
+    const int kMio = 1024 * 1024;
+    EcrisFichier("C:\\juste.xpi", OctetsZip({{"manifest.json", QByteArray(kMio, ' ')}}));
+    EcrisFichier("C:\\bombe.xpi", OctetsZip({{"manifest.json", QByteArray(kMio + 1, ' ')}}));
+    UniChaine texte;
+    EXPECT_TRUE(RoutinesGeneralesQt::DonneContenuFichier("C:\\juste.xpi", "manifest.json", UniChaine::UTF8, 0,
+                                                         texte));
+    EXPECT_EQ(texte.Longueur(), kMio);
+    texte = UniChaine("intact");
+    EXPECT_FALSE(RoutinesGeneralesQt::DonneContenuFichier("C:\\bombe.xpi", "manifest.json", UniChaine::UTF8,
+                                                          0, texte));
+    EXPECT_EQ(texte, UniChaine("intact"));
+}
+
+TEST_F(TestsArchives, UneArchiveQuiNEstPasUnFichierOrdinaireEstIllisible) {
+    const Sentinelle dehors;
+    ASSERT_TRUE(QFile::copy(Hote("C:\\paquet.xpi"), dehors.Chemin() + "/paquet.xpi"));
+    EntreesHostiles::CreeTube(Racine() + "/C/tube.xpi");
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/paquet.xpi", Racine() + "/C/lien.xpi");
+    for (const char* archive : {"C:\\tube.xpi", "C:\\lien.xpi"}) {
+        UniChaine texte;
+        EXPECT_FALSE(
+            RoutinesGeneralesQt::DonneContenuFichier(archive, "manifest.json", UniChaine::UTF8, 1, texte))
+            << archive;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "EntreesHostiles.h"
 #include "MachineDeTest.h"
 #include "RoutinesFichier.h"
 #include "RoutinesRepertoire.h"
@@ -83,6 +84,120 @@ TEST_F(TestsFichiers, DossiersCreesEtDetruits) {
     EXPECT_TRUE(
         ziv::DetruisDossier("C:\\Profil\\extensions\\connecteur@brevalto.com", "C:\\Profil\\extensions"));
     EXPECT_FALSE(ziv::DetruisDossier("C:\\Profil\\extensions\\autre.xpi", "C:\\Profil\\extensions"));
+}
+
+// Removing a connector's folder never reaches what a link in it, or the folder
+// itself when it is a link, leads to.
+TEST_F(TestsFichiers, DetruireUnDossierNeSuitAucunLien) {
+    const Sentinelle dehors;
+    const auto avant = dehors.Contenu();
+    EcrisFichier("C:\\Garde\\fichier.txt", "garde");
+    const UniChemin extensions("C:\\Profil\\extensions");
+    const QString deplie = Racine() + "/C/Profil/extensions/connecteur@brevalto.com";
+    EcrisFichier(extensions + "connecteur@brevalto.com\\manifest.json", "{}");
+    EntreesHostiles::CreeLien(dehors.Chemin(), deplie + "/vers-dehors");
+    EntreesHostiles::CreeLien(Racine() + "/C/Garde", deplie + "/sous/vers-garde");
+    EntreesHostiles::CreeTube(deplie + "/sous/tube");
+    EXPECT_TRUE(ziv::DetruisDossier(extensions + "connecteur@brevalto.com", extensions));
+    EXPECT_EQ(EntreesHostiles::Decrit(deplie), "absent");
+
+    // The folder itself a link: inside its drive, the link goes and its target
+    // stays; out of it, nothing goes.
+    EntreesHostiles::CreeLien(Racine() + "/C/Garde", deplie);
+    EXPECT_TRUE(ziv::DetruisDossier(extensions + "connecteur@brevalto.com", extensions));
+    EXPECT_EQ(EntreesHostiles::Decrit(deplie), "absent");
+    EntreesHostiles::CreeLien(dehors.Chemin(), deplie);
+    EXPECT_FALSE(ziv::DetruisDossier(extensions + "connecteur@brevalto.com", extensions));
+    EXPECT_EQ(EntreesHostiles::Decrit(deplie), "lien → " + dehors.Chemin().toUtf8());
+
+    EXPECT_EQ(LisFichier("C:\\Garde\\fichier.txt"), QByteArray("garde"));
+    EXPECT_EQ(dehors.Contenu(), avant);
+}
+
+// Through a link that leads out of its drive, nothing is read, written,
+// created or removed; the link itself is an entry that exists.
+TEST_F(TestsFichiers, UnLienHorsDuLecteurNeLaissePasserAucuneOperation) {
+    const Sentinelle dehors;
+    const auto avant = dehors.Contenu();
+    EcrisFichier("C:\\source.xpi", "paquet");
+    EntreesHostiles::CreeLien(dehors.Chemin(), Racine() + "/C/Profil/extensions");
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Racine() + "/C/Profil/prefs.js");
+    const UniChemin extensions("C:\\Profil\\extensions");
+    const UniChemin prefs("C:\\Profil\\prefs.js");
+
+    bool estDossier = false;
+    EXPECT_TRUE(RoutinesFichier::FichierExiste(extensions));
+    EXPECT_TRUE(ziv::Fichier::FichierExiste(extensions, estDossier));
+    EXPECT_TRUE(estDossier);
+    EXPECT_TRUE(RoutinesFichier::FichierExiste(prefs));
+    EXPECT_FALSE(RoutinesFichier::FichierExiste(extensions + "garde.txt"));
+    EXPECT_FALSE(RoutinesRepertoire::RepertoireExiste(extensions));
+    EXPECT_TRUE(RoutinesRepertoire::ListeTousLesFichiers(extensions).empty());
+    QByteArray octets;
+    EXPECT_FALSE(RoutinesFichier::LisOctets(prefs, octets));
+    EXPECT_FALSE(RoutinesFichier::PeutLire(prefs));
+    EXPECT_FALSE(RoutinesFichier::EcrisOctets(prefs, "remplacé"));
+    EXPECT_FALSE(RoutinesFichier::CopieFichier("C:\\source.xpi", extensions + "paquet.xpi"));
+    EXPECT_FALSE(RoutinesFichier::MetsLectureSeule(prefs, true));
+    EXPECT_FALSE(ziv::CreeDossier(extensions + "nouveau", true));
+    EXPECT_FALSE(RoutinesFichier::DetruisFichier(prefs, RoutinesFichier::DetruisMemeEnLectureSeule));
+    EXPECT_FALSE(RoutinesFichier::DetruisFichier(extensions + "garde.txt"));
+    EXPECT_FALSE(ziv::DetruisDossier(extensions + "sous", extensions));
+    ziv::Fichier f;
+    try {
+        f.OuvreEnLectureSeule(prefs);
+        ADD_FAILURE() << "ouvert à travers le lien";
+    } catch (const ziv::exceptions::OuvertureEchouee& e) {
+        EXPECT_EQ(e.Explication(), UniChaine("un lien du chemin est refusé : il mène hors de son lecteur ou "
+                                             "nulle part"));
+    }
+    EXPECT_EQ(dehors.Contenu(), avant);
+}
+
+// A FIFO, a socket or a device where a file is expected fails at once, as a
+// file that cannot be opened.
+TEST_F(TestsFichiers, UnFichierSpecialEstRefuseSansAttendre) {
+    EntreesHostiles::CreeTube(Racine() + "/C/Profil/extensions.json");
+    EntreesHostiles::CreeSocket(Racine() + "/C/Profil/xulstore.json");
+    struct Cas {
+        const char* chemin;
+        const char* explication;
+    };
+    const Cas cas[] = {
+        {"C:\\Profil\\extensions.json", "c’est un tube nommé, pas un fichier ordinaire"},
+        {"C:\\Profil\\xulstore.json", "c’est un socket, pas un fichier ordinaire"},
+    };
+    for (const Cas& c : cas) {
+        QByteArray octets;
+        EXPECT_TRUE(RoutinesFichier::FichierExiste(c.chemin)) << c.chemin;
+        EXPECT_FALSE(RoutinesFichier::PeutLire(c.chemin)) << c.chemin;
+        EXPECT_FALSE(RoutinesFichier::LisOctets(c.chemin, octets)) << c.chemin;
+        EXPECT_FALSE(RoutinesFichier::EcrisOctets(c.chemin, "{}")) << c.chemin;
+        EXPECT_FALSE(RoutinesFichier::CopieFichier(c.chemin, "C:\\copie.json")) << c.chemin;
+        ziv::Fichier f;
+        try {
+            f.OuvreEnLectureSeule(c.chemin);
+            ADD_FAILURE() << "ouvert : " << c.chemin;
+        } catch (const ziv::exceptions::OuvertureEchouee& e) {
+            EXPECT_EQ(e.Explication(), UniChaine(c.explication)) << c.chemin;
+        }
+        EXPECT_EQ(EntreesHostiles::Decrit(Hote(c.chemin)), "fichier spécial") << c.chemin;
+        EXPECT_TRUE(RoutinesFichier::DetruisFichier(c.chemin)) << c.chemin;
+        EXPECT_FALSE(RoutinesFichier::FichierExiste(c.chemin)) << c.chemin;
+    }
+    EXPECT_FALSE(RoutinesFichier::FichierExiste("C:\\copie.json"));
+}
+
+// A host name that Windows could not give is no entry: a profile named
+// "x\..\..\Cible" must not lead the module to C:\Cible.
+TEST_F(TestsFichiers, UnNomQuiNEstPasWindowsNEstPasListe) {
+    for (const char* nom : {"x\\..\\..\\..\\Cible", "a:b", "q?", "e*", "g\"u", "l<t", "g>t", "p|q", "ta\tb"})
+        ASSERT_TRUE(QDir().mkpath(Racine() + "/C/Profiles/" + QString::fromUtf8(nom))) << nom;
+    EcrisFichier("C:\\Profiles\\bon.default\\extensions.json", "{}");
+    const std::vector<UniChaine> attendu = {"bon.default"};
+    EXPECT_EQ(RoutinesRepertoire::ListeTousLesFichiers("C:\\Profiles"), attendu);
+    const std::vector<UniChaine> recursif = {"bon.default", "bon.default\\extensions.json"};
+    EXPECT_EQ(RoutinesRepertoire::ListeTousLesFichiers("C:\\Profiles", true, true), recursif);
 }
 
 TEST_F(TestsFichiers, ListeDesEntreesDUnDossier) {

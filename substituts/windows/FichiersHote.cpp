@@ -1,0 +1,249 @@
+#include "FichiersHote.h"
+
+#include "Machine.h"
+
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace FichiersHote {
+
+namespace {
+
+// Each level of a removal holds its folder open: far deeper than any Windows
+// path, far below the descriptors a process may open.
+constexpr int kProfondeurMaximale = 256;
+// What one QByteArray may hold.
+constexpr qint64 kLimiteMemoire = INT_MAX - 4096;
+
+QString TexteErreur(int numero) {
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+QByteArray Local(const QString& chemin) {
+    return QFile::encodeName(chemin);
+}
+
+bool EtatSansSuivre(const QString& chemin, struct stat& etat) {
+    return ::lstat(Local(chemin).constData(), &etat) == 0;
+}
+
+QString RaisonSelonEtat(const struct stat& etat) {
+    if (S_ISREG(etat.st_mode))
+        return {};
+    if (S_ISLNK(etat.st_mode))
+        return QStringLiteral("c’est un lien symbolique, il n’est pas suivi");
+    if (S_ISDIR(etat.st_mode))
+        return QStringLiteral("c’est un dossier");
+    if (S_ISFIFO(etat.st_mode))
+        return QStringLiteral("c’est un tube nommé, pas un fichier ordinaire");
+    if (S_ISSOCK(etat.st_mode))
+        return QStringLiteral("c’est un socket, pas un fichier ordinaire");
+    return QStringLiteral("c’est un périphérique, pas un fichier ordinaire");
+}
+
+QString TropGrand(qint64 taille, qint64 limite) {
+    return QStringLiteral("fichier trop grand : %1 octets, %2 au plus").arg(taille).arg(TexteTaille(limite));
+}
+
+// Empties the folder open as `descripteur`, which it closes.
+bool Vide(int descripteur, int profondeur) {
+    DIR* flux = ::fdopendir(descripteur);
+    if (flux == nullptr) {
+        ::close(descripteur);
+        return false;
+    }
+    // Names first: removing entries while reading the folder may skip some.
+    std::vector<std::string> noms;
+    while (const dirent* entree = ::readdir(flux)) {
+        const std::string nom = entree->d_name;
+        if (nom != "." && nom != "..")
+            noms.push_back(nom);
+    }
+    const int dossier = ::dirfd(flux);
+    bool vide = true;
+    for (const std::string& nom : noms) {
+        struct stat etat {};
+        if (::fstatat(dossier, nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0) {
+            vide = vide && errno == ENOENT;
+            continue;
+        }
+        if (S_ISDIR(etat.st_mode)) {
+            const int sous =
+                profondeur < kProfondeurMaximale
+                    ? ::openat(dossier, nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                    : -1;
+            vide = sous >= 0 && Vide(sous, profondeur + 1) &&
+                   ::unlinkat(dossier, nom.c_str(), AT_REMOVEDIR) == 0 && vide;
+        } else {
+            // A link, a file or a special file goes itself; what a link leads to stays.
+            vide = ::unlinkat(dossier, nom.c_str(), 0) == 0 && vide;
+        }
+    }
+    ::closedir(flux);
+    return vide;
+}
+
+} // namespace
+
+Sorte SorteDe(const QString& chemin) {
+    struct stat etat {};
+    if (!EtatSansSuivre(chemin, etat))
+        return Absente;
+    if (S_ISREG(etat.st_mode))
+        return Ordinaire;
+    if (S_ISDIR(etat.st_mode))
+        return Dossier;
+    return S_ISLNK(etat.st_mode) ? Lien : Speciale;
+}
+
+QString VerifieFichierMachine(const QString& chemin, qint64 limite) {
+    const QString racine = Machine::Dossier();
+    if (racine.isEmpty() || !chemin.startsWith(racine + QLatin1Char('/')))
+        return QStringLiteral("ce n’est pas un fichier du dossier de la machine");
+    QString courant = racine;
+    const QStringList noms = chemin.mid(racine.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < noms.size(); ++i) {
+        courant += QLatin1Char('/') + noms[i];
+        if (SorteDe(courant) == Lien)
+            return QStringLiteral("son dossier %1 est un lien symbolique, il n’est pas suivi").arg(courant);
+    }
+    // A folder, or a file under something else than a folder, fails its reader
+    // as it would anywhere; only what would be followed or would block is refused here.
+    struct stat etat {};
+    if (!EtatSansSuivre(chemin, etat) || S_ISDIR(etat.st_mode))
+        return {};
+    if (const QString raison = RaisonSelonEtat(etat); !raison.isEmpty())
+        return raison;
+    return limite >= 0 && etat.st_size > limite ? TropGrand(etat.st_size, limite) : QString();
+}
+
+int OuvreEnLecture(const QString& chemin, QString& erreur) {
+    // Looked at before opening: opening a FIFO or a device may block or act.
+    struct stat etat {};
+    if (!EtatSansSuivre(chemin, etat)) {
+        erreur = TexteErreur(errno);
+        return -1;
+    }
+    if (const QString raison = RaisonSelonEtat(etat); !raison.isEmpty()) {
+        erreur = raison;
+        return -1;
+    }
+    const int descripteur = ::open(Local(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descripteur < 0) {
+        erreur = TexteErreur(errno);
+        return -1;
+    }
+    // The entry may have been replaced since it was looked at.
+    if (::fstat(descripteur, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        ::close(descripteur);
+        erreur = QStringLiteral("ce n’est plus un fichier ordinaire");
+        return -1;
+    }
+    return descripteur;
+}
+
+Lecture Lis(const QString& chemin, qint64 limite, QByteArray& octets, QString& erreur) {
+    struct stat etat {};
+    if (!EtatSansSuivre(chemin, etat) && (errno == ENOENT || errno == ENOTDIR))
+        return Absent;
+    const int descripteur = OuvreEnLecture(chemin, erreur);
+    if (descripteur < 0)
+        return Refuse;
+    limite = std::min<qint64>(limite, kLimiteMemoire);
+    if (::fstat(descripteur, &etat) != 0 || etat.st_size > limite) {
+        erreur = TropGrand(etat.st_size, limite);
+        ::close(descripteur);
+        return Refuse;
+    }
+    QByteArray lus;
+    lus.reserve(static_cast<int>(etat.st_size));
+    char tampon[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(descripteur, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n < 0)
+                erreur = TexteErreur(errno);
+            ::close(descripteur);
+            if (n < 0)
+                return Refuse;
+            octets = lus;
+            return Lu;
+        }
+        // The file may grow while it is read: never more than the limit.
+        if (lus.size() + n > limite) {
+            erreur = TropGrand(lus.size() + n, limite);
+            ::close(descripteur);
+            return Refuse;
+        }
+        lus.append(tampon, static_cast<int>(n));
+    }
+}
+
+bool Ajoute(const QString& chemin, const QByteArray& octets, QString& erreur) {
+    struct stat etat {};
+    if (EtatSansSuivre(chemin, etat)) {
+        if (const QString raison = RaisonSelonEtat(etat); !raison.isEmpty()) {
+            erreur = raison;
+            return false;
+        }
+    }
+    const int descripteur = ::open(Local(chemin).constData(),
+                                   O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (descripteur < 0) {
+        erreur = TexteErreur(errno);
+        return false;
+    }
+    bool ecrit = ::fstat(descripteur, &etat) == 0 && S_ISREG(etat.st_mode);
+    if (!ecrit)
+        erreur = QStringLiteral("ce n’est plus un fichier ordinaire");
+    // One write: lines of several processes never mix.
+    if (ecrit &&
+        ::write(descripteur, octets.constData(), static_cast<size_t>(octets.size())) != octets.size()) {
+        erreur = TexteErreur(errno);
+        ecrit = false;
+    }
+    ::close(descripteur);
+    return ecrit;
+}
+
+bool DetruisArbre(const QString& chemin) {
+    const int descripteur =
+        ::open(Local(chemin).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descripteur < 0)
+        return false;
+    return Vide(descripteur, 0) && ::rmdir(Local(chemin).constData()) == 0;
+}
+
+QString CheminReel(const QString& chemin, QString* erreur) {
+    char reel[PATH_MAX];
+    if (::realpath(Local(chemin).constData(), reel) == nullptr) {
+        if (erreur)
+            *erreur = TexteErreur(errno);
+        return {};
+    }
+    return QFile::decodeName(reel);
+}
+
+QString TexteTaille(qint64 octets) {
+    constexpr qint64 kMio = 1024 * 1024;
+    if (octets >= kMio && octets % kMio == 0)
+        return QStringLiteral("%1 Mio").arg(octets / kMio);
+    if (octets >= 1024 && octets % 1024 == 0)
+        return QStringLiteral("%1 Kio").arg(octets / 1024);
+    return QStringLiteral("%1 octets").arg(octets);
+}
+
+} // namespace FichiersHote

@@ -1,0 +1,138 @@
+#include "EntreesHostiles.h"
+#include "FichiersHote.h"
+#include "MachineDeTest.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class TestsFichiersHote : public MachineDeTest {
+protected:
+    QString Ecris(const QString& relatif, const QByteArray& octets) const {
+        const QString chemin = Racine() + "/" + relatif;
+        QDir().mkpath(QFileInfo(chemin).absolutePath());
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        return chemin;
+    }
+};
+
+// Nothing but a regular file is read, and nothing is opened before its kind is
+// known: a FIFO with no writer would block the reader for ever.
+TEST_F(TestsFichiersHote, SeulUnFichierOrdinaireEstLuJusquASaLimite) {
+    const Sentinelle dehors;
+    const QString dix = Ecris("dix.txt", "0123456789");
+    EntreesHostiles::CreeTube(Racine() + "/tube");
+    EntreesHostiles::CreeSocket(Racine() + "/socket");
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Racine() + "/lien");
+    struct Cas {
+        QString chemin;
+        qint64 limite;
+        FichiersHote::Lecture attendue;
+        QString erreur;
+    };
+    const Cas cas[] = {
+        {dix, 10, FichiersHote::Lu, ""},
+        {dix, 9, FichiersHote::Refuse, "fichier trop grand : 10 octets, 9 octets au plus"},
+        {Racine() + "/absent", 10, FichiersHote::Absent, ""},
+        {Racine() + "/tube", 10, FichiersHote::Refuse, "c’est un tube nommé, pas un fichier ordinaire"},
+        {Racine() + "/socket", 10, FichiersHote::Refuse, "c’est un socket, pas un fichier ordinaire"},
+        {"/dev/zero", 10, FichiersHote::Refuse, "c’est un périphérique, pas un fichier ordinaire"},
+        {Racine() + "/lien", 100, FichiersHote::Refuse, "c’est un lien symbolique, il n’est pas suivi"},
+        {Racine(), 10, FichiersHote::Refuse, "c’est un dossier"},
+    };
+    for (const Cas& c : cas) {
+        QByteArray octets("intact");
+        QString erreur;
+        EXPECT_EQ(FichiersHote::Lis(c.chemin, c.limite, octets, erreur), c.attendue)
+            << c.chemin.toStdString();
+        EXPECT_EQ(erreur, c.erreur) << c.chemin.toStdString();
+        EXPECT_EQ(octets, c.attendue == FichiersHote::Lu ? QByteArray("0123456789") : QByteArray("intact"));
+    }
+}
+
+TEST_F(TestsFichiersHote, UnAjoutNeSuitNiLienNiTube) {
+    const Sentinelle dehors;
+    const auto avant = dehors.Contenu();
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Racine() + "/lien.txt");
+    EntreesHostiles::CreeTube(Racine() + "/tube.txt");
+    QString erreur;
+    EXPECT_FALSE(FichiersHote::Ajoute(Racine() + "/lien.txt", "ligne\n", erreur));
+    EXPECT_EQ(erreur, "c’est un lien symbolique, il n’est pas suivi");
+    EXPECT_FALSE(FichiersHote::Ajoute(Racine() + "/tube.txt", "ligne\n", erreur));
+    EXPECT_EQ(erreur, "c’est un tube nommé, pas un fichier ordinaire");
+    ASSERT_TRUE(FichiersHote::Ajoute(Racine() + "/nouveau.txt", "un\n", erreur));
+    ASSERT_TRUE(FichiersHote::Ajoute(Racine() + "/nouveau.txt", "deux\n", erreur));
+    EXPECT_EQ(EntreesHostiles::Decrit(Racine() + "/nouveau.txt"), "un\ndeux\n");
+    EXPECT_EQ(dehors.Contenu(), avant);
+}
+
+// The machine's own files: neither they nor a folder between the machine
+// folder and them may be a link.
+TEST_F(TestsFichiersHote, UnFichierDeLaMachineNeDoitPasPasserParUnLien) {
+    const Sentinelle dehors;
+    const QString reg = Ecris("registre/HKLM.reg", "Windows Registry Editor Version 5.00\r\n");
+    EntreesHostiles::CreeLien(dehors.Chemin(), Racine() + "/agent");
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Racine() + "/machine.ini");
+    EntreesHostiles::CreeTube(Racine() + "/bureau.json");
+    QDir().mkpath(Racine() + "/dossier.json");
+    struct Cas {
+        QString chemin;
+        qint64 limite;
+        QString raison;
+    };
+    const Cas cas[] = {
+        {reg, -1, ""},
+        {reg, 1024, ""},
+        {reg, 10, "fichier trop grand : 38 octets, 10 octets au plus"},
+        {Racine() + "/registre/HKCU.reg", 10, ""},
+        {Racine() + "/agent/journal.txt", -1,
+         "son dossier " + Racine() + "/agent est un lien symbolique, il n’est pas suivi"},
+        {Racine() + "/machine.ini", -1, "c’est un lien symbolique, il n’est pas suivi"},
+        {Racine() + "/bureau.json", -1, "c’est un tube nommé, pas un fichier ordinaire"},
+        {Racine() + "/dossier.json", -1, ""},
+        {dehors.Chemin() + "/garde.txt", -1, "ce n’est pas un fichier du dossier de la machine"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(FichiersHote::VerifieFichierMachine(c.chemin, c.limite), c.raison)
+            << c.chemin.toStdString();
+}
+
+// Removing a folder removes the links found in it as links: what they lead to,
+// inside the machine or out of it, stays whole.
+TEST_F(TestsFichiersHote, DetruireUnArbreNeSuitAucunLien) {
+    const Sentinelle dehors;
+    const auto avant = dehors.Contenu();
+    const QString garde = Ecris("C/Garde/fichier.txt", "garde");
+    const QString arbre = Racine() + "/C/Arbre";
+    Ecris("C/Arbre/fichier.txt", "x");
+    Ecris("C/Arbre/sous/profond/fichier.txt", "x");
+    EntreesHostiles::CreeLien(dehors.Chemin(), arbre + "/vers-dehors");
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", arbre + "/sous/fichier-dehors");
+    EntreesHostiles::CreeLien(Racine() + "/C/Garde", arbre + "/sous/profond/vers-garde");
+    EntreesHostiles::CreeLien("absent", arbre + "/casse");
+    EntreesHostiles::CreeTube(arbre + "/sous/tube");
+    EntreesHostiles::CreeSocket(arbre + "/socket");
+
+    EXPECT_TRUE(FichiersHote::DetruisArbre(arbre));
+    EXPECT_EQ(FichiersHote::SorteDe(arbre), FichiersHote::Absente);
+    EXPECT_EQ(dehors.Contenu(), avant);
+    EXPECT_EQ(EntreesHostiles::Decrit(garde), "garde");
+
+    // A link is not a folder to walk: it stays, and so does what it leads to.
+    EntreesHostiles::CreeLien(dehors.Chemin(), Racine() + "/C/Lien");
+    EXPECT_FALSE(FichiersHote::DetruisArbre(Racine() + "/C/Lien"));
+    EXPECT_EQ(FichiersHote::SorteDe(Racine() + "/C/Lien"), FichiersHote::Lien);
+    EXPECT_EQ(dehors.Contenu(), avant);
+}
+
+TEST(TexteTaille, UneLimiteDansLUniteQuiLaDitExactement) {
+    EXPECT_EQ(FichiersHote::TexteTaille(1024 * 1024), "1 Mio");
+    EXPECT_EQ(FichiersHote::TexteTaille(16 * 1024 * 1024), "16 Mio");
+    EXPECT_EQ(FichiersHote::TexteTaille(64 * 1024), "64 Kio");
+    EXPECT_EQ(FichiersHote::TexteTaille(1000), "1000 octets");
+}
+
+} // namespace
