@@ -102,8 +102,10 @@ bool IntegrationThunderbird::RetireAnciennesCopies(const UniChemin& dossier) {
     const UniChemin deplie = dossier + nomDossierExtension;
     if (!nomDossierExtension.EstVide() && ziv::Fichier::FichierExiste(deplie, estDossier) && estDossier)
         resultat = ziv::DetruisDossier(deplie, deplie.DonneChaineEnEnlevantDernierComposantChemin());
+    // Postbox's older package bears the current name: it is the copy just made.
     const UniChemin ancien = dossier + nomAncienPaquet;
-    if (!nomAncienPaquet.EstVide() && RoutinesFichier::FichierExiste(ancien))
+    if (!nomAncienPaquet.EstVide() && nomAncienPaquet != nomPaquetProfil &&
+        RoutinesFichier::FichierExiste(ancien))
         resultat = RoutinesFichier::DetruisFichier(ancien, 3) && resultat;
     return resultat;
 }

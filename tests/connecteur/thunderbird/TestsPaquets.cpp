@@ -143,6 +143,20 @@ TEST_F(TestsPaquets, InstallationRemplaceLAncienPaquet) {
                   Paquet(kIdThunderbird, "3.2.0"));
 }
 
+// Postbox's older package has the name of the current one: an update replaces it.
+TEST_F(TestsPaquets, UneMiseAJourPostboxGardeLeNouveauPaquet) {
+    InstalleClient("postbox.exe", "C:\\Program Files\\Postbox", "pe/postbox-7.0.exe");
+    InstalleAgent("3.2.0");
+    const UniChemin paquet = AjouteProfil(kProfilsPostbox, "p.default", ExtensionsJson(kIdPostbox, true)) +
+                             UniChaine("extensions\\connecteur-postbox@brevalto.com.xpi");
+    EcrisFichier(paquet, Paquet(kIdPostbox, "1.0"));
+    IntegrationThunderbirdWin integration("Postbox.Multiversions.x86", nullptr);
+    EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine("1.0"));
+    EXPECT_TRUE(integration.InstalleConnecteur());
+    EXPECT_EQ(LisFichier(paquet), Paquet(kIdPostbox, "3.2.0"));
+    EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine("3.2.0"));
+}
+
 TEST_F(TestsPaquets, SansPaquetAInstallerRienNeChange) {
     InstalleThunderbird("pe/thunderbird-77.0.exe");
     InstalleAgent("3.2.0");
