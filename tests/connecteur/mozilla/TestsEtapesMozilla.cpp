@@ -73,15 +73,10 @@ TEST_F(TestsEtapesMozilla, AjoutEtRetraitDuConnecteur) {
 // only when no profile holds any form of the connector. Both look at the disk as
 // it is when asked, not as it was when the integration was built.
 TEST_F(TestsEtapesMozilla, LesVerificationsRegardentChaqueProfilAuMomentVoulu) {
-    struct Fichier {
-        const char* profil;
-        const char* nom; // in the profile's extensions folder
-        QByteArray contenu;
-    };
     struct Cas {
         const char* nom;
         std::vector<const char*> profils;
-        std::vector<Fichier> fichiers;
+        std::vector<FichierExtension> fichiers;
         bool ajoute;
         bool retire;
         const char* version; // the installed version each verification reads again
@@ -128,10 +123,8 @@ TEST_F(TestsEtapesMozilla, LesVerificationsRegardentChaqueProfilAuMomentVoulu) {
         IntegrationThunderbirdWin pourRetrait("Thunderbird.Multiversions.x86", nullptr);
         InstalleConnecteurMozilla ajout(&pourAjout, Visible | Ajout);
         DesinstalleConnecteurMozilla retrait(&pourRetrait, Visible);
-        for (const Fichier& f : c.fichiers)
-            EcrisFichier(UniChemin(kProfilsThunderbird) + UniChaine(f.profil) + UniChaine("extensions") +
-                             UniChaine(f.nom),
-                         f.contenu);
+        for (const FichierExtension& f : c.fichiers)
+            EcrisExtension(kProfilsThunderbird, f);
         UniChaine message;
         EXPECT_EQ(ajout.VerifieEtape(message), c.ajoute);
         EXPECT_EQ(pourAjout.DonneVersionIntegrationInstallee(), UniChaine(c.version));

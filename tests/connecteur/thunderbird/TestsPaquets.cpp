@@ -61,14 +61,9 @@ TEST_F(TestsPaquets, PaquetEtAdmissionSelonLaVersion) {
 }
 
 TEST_F(TestsPaquets, VersionInstalleeDansLesProfils) {
-    struct Profil {
-        const char* nom;
-        const char* fichier; // in the profile's extensions folder
-        QByteArray contenu;
-    };
     struct Cas {
         const char* nom;
-        std::vector<Profil> profils;
+        std::vector<FichierExtension> profils; // one file in each profile
         const char* version;
     };
     const char* paquet = "connecteur-thunderbird@brevalto.com.xpi";
@@ -106,9 +101,9 @@ TEST_F(TestsPaquets, VersionInstalleeDansLesProfils) {
         SetUp();
         InstalleThunderbird();
         InstalleAgent("3.2.0");
-        for (const Profil& p : c.profils) {
-            AjouteProfil(kProfilsThunderbird, p.nom, ExtensionsJson("x@y.z", true));
-            EcrisFichier(ExtensionsDe(p.nom) + UniChaine(p.fichier), p.contenu);
+        for (const FichierExtension& p : c.profils) {
+            AjouteProfil(kProfilsThunderbird, p.profil, ExtensionsJson("x@y.z", true));
+            EcrisExtension(kProfilsThunderbird, p);
         }
         IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
         EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine(c.version));
