@@ -6,12 +6,11 @@
 #include "Processus.h"
 #include "PseudoPrefsVireline.h"
 #include "RoutinesProcessus.h"
+#include "TemoinLancements.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 #include <csignal>
 
 #include <gmock/gmock.h>
@@ -73,6 +72,9 @@ TEST_F(TestsExecutions, UnScriptAjouteEtRetireLeConnecteurEnRelancantLaCommande)
     EXPECT_TRUE(PaquetDansProfil(kProfilDeux));
     // Written by the elevated helper: this agent may not write there.
     EXPECT_EQ(Registre(kCleHoteMachine),
+              "C:\\Program Files\\Vireline\\Zarozezs\\Firefox\\Bin\\com.brevalto.vireline.64.json");
+    // And by the visible step, for this user.
+    EXPECT_EQ(Registre(kCleHoteUtilisateur),
               "C:\\Program Files\\Vireline\\Zarozezs\\Firefox\\Bin\\com.brevalto.vireline.64.json");
 
     // The user switches the connector on; its button is not shown yet.
@@ -193,11 +195,9 @@ TEST_F(TestsExecutionInteractive, LeBoutonPrincipalReprendLEtape) {
     ASSERT_TRUE(RoutinesProcessus::MetsProgramme("C:\\Program Files\\Mozilla Thunderbird\\thunderbird.exe",
                                                  {"/usr/bin/touch", marque}));
     std::string sortie;
+    TemoinLancements temoin;
     EXPECT_EQ(Ajoute("3\n1\n", sortie), Reussite) << sortie;
-    QElapsedTimer chrono;
-    chrono.start();
-    while (!QFile::exists(marque) && chrono.elapsed() < 10000)
-        QThread::msleep(20);
+    ASSERT_TRUE(temoin.AttendsLaFin());
     EXPECT_TRUE(QFile::exists(marque));
     EXPECT_THAT(sortie, HasSubstr("  Boutons : [Continuer] [Ignorer cette intégration]\n"
                                   "  [1] Continuer   [2] Ignorer cette intégration   [q] Quitter\n"

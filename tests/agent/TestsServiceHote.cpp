@@ -6,6 +6,7 @@
 #include "CatalogueIntegrations.h"
 #include "ChargeurModule.h"
 #include "Processus.h"
+#include "PseudoPrefsVireline.h"
 #include "ServiceHoteAgent.h"
 
 #include <QElapsedTimer>
@@ -94,6 +95,24 @@ TEST_F(TestsServiceHote, LesPrerequisDuModuleNonEleveSontEnvoyesALAuxiliaire) {
     bool elevation = false;
     thunderbird->EstIntegrationInstallee(message, elevation);
     EXPECT_FALSE(thunderbird->EstIntegrationAbandonnee()) << "the marker was given back and then cleared";
+    EXPECT_EQ(erreurs.str(), "");
+}
+
+// A hidden step's request comes from a run that holds the "in progress" marker:
+// the helper performs the batch without abandoning, then gives the marker back,
+// so that the run is still known as in progress should it die afterwards.
+TEST_F(TestsServiceHote, LeMarqueurDeLExecutionLuiEstRenduApresLesPrerequis) {
+    ServiceHoteAgent& s = Service();
+    const std::string marqueur = "zarozezs.Thunderbird.Multiversions.x86.";
+    for (const bool enCours : {true, false}) {
+        SCOPED_TRACE(enCours);
+        ASSERT_TRUE(PseudoPrefsVireline::EcrisValeurPrefBooleen(marqueur + "IC", enCours));
+        EXPECT_EQ(s.TraiteRequete(Requete("Thunderbird.Multiversions.x86.Ajout.5")),
+                  R"({"valeurBooleen":true})");
+        EXPECT_EQ(PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur + "IC", !enCours), enCours);
+        EXPECT_FALSE(PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur + "IA", false));
+    }
+    EXPECT_NE(Registre(kCleHoteMachine), "");
     EXPECT_EQ(erreurs.str(), "");
 }
 

@@ -57,14 +57,20 @@ TEST_F(TestsDirectives, PasDeDirectiveSansTexte) {
 TEST_F(TestsDirectives, ImagesDansLOrdreDuTexte) {
     Ressource("un.png", OctetsPng(1, 1, Qt::red));
     Ressource("deux.png", OctetsPng(2, 2, Qt::green));
+    Ressource("Trois.png", OctetsPng(3, 3, Qt::blue));
+    // An image that would load: only its extension keeps it out.
+    Ressource("anime.gif", OctetsPng(4, 4, Qt::blue));
     Ressource("Page.md", "![Un](un.png)\nSans parenthèse : deux.png\n![Absente](absente.png)\n"
-                         "![Deux](deux.png) ![Gif](anime.gif)");
+                         "![Deux](deux.png) ![Trois](TROIS.PNG) ![Gif](anime.gif)");
     const auto directive = etape->CreeDirective({{"fichierMD", "Page.md"}}, 3);
     ASSERT_NE(directive, nullptr);
-    ASSERT_EQ(directive->images.size(), 2u);
+    ASSERT_EQ(directive->images.size(), 3u);
     EXPECT_EQ(directive->images[0]->DonneNom(), UniChaine("un.png"));
     EXPECT_EQ(directive->images[1]->DonneNom(), UniChaine("deux.png"));
     EXPECT_EQ(directive->images[1]->DonneImage().DonnePixmap().size(), QSize(2, 2));
+    EXPECT_EQ(directive->images[2]->DonneNom(), UniChaine("TROIS.PNG"))
+        << "the extension's case does not matter";
+    EXPECT_EQ(directive->images[2]->DonneImage().DonnePixmap().size(), QSize(3, 3));
     EXPECT_FALSE(directive->images[0]->DonneIndicateur());
     EXPECT_TRUE(directive->texte.Contient("(un.png)")) << "the text keeps its links";
 }

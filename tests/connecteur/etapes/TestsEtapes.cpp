@@ -3,6 +3,8 @@
 #include "Processus.h"
 #include "ServiceHote.h"
 
+#include <optional>
+
 namespace {
 
 // The agent's side of a step request: it keeps the request and answers what the test says.
@@ -25,32 +27,63 @@ protected:
     IntegrationDeTest integration{"Thunderbird.Multiversions.x86", &service};
 };
 
-TEST_F(TestsEtapes, DrapeauxDeLEtape) {
+// What each flag of a step changes in the runs that the agent drives.
+TEST_F(TestsEtapes, ChaqueDrapeauChangeCeQueFontLesExecutions) {
     struct Cas {
         std::uint32_t drapeaux;
-        bool prerequis, visible, elevation, manuelle, enExecution, sansVerification, ajout;
+        bool listee;        // offered to the agent in its list
+        bool verifiee;      // asked by the verification of its run
+        bool prerequis;     // performed with the prerequisites
+        bool envoyee;       // performed by the agent's elevated process when this one is not
+        const char* bouton; // the instruction's first button
+        const char* id;
     };
     const Cas cas[] = {
-        {0x12, false, true, false, false, true, false, false},
-        {0x05, true, false, true, false, false, false, false},
-        {0x45, true, false, true, false, false, false, true},
-        {0x41, true, false, true, false, false, false, true},
-        {0x6A, false, true, false, true, false, true, true},
-        {0x42, false, true, false, false, false, false, true},
-        {0x44, false, false, true, false, false, false, true},
+        {Visible | VerifieEnExecution, true, false, false, false, "Réessayer", "Retrait.0"},
+        {Prerequis | ElevationExigee, false, true, true, true, "Réessayer", "Retrait.0"},
+        {Prerequis | ElevationExigee | Ajout, false, false, true, true, "Réessayer", "Ajout.0"},
+        {Prerequis | Ajout, false, false, true, true, "Réessayer", "Ajout.0"},
+        {Visible | ActionManuelle | SansVerification | Ajout, true, true, false, false, "Continuer",
+         "Ajout.0"},
+        {Visible | Ajout, true, true, false, false, "Réessayer", "Ajout.0"},
+        {ElevationExigee | Ajout, false, false, false, true, "Réessayer", "Ajout.0"},
+        {Visible, true, true, false, false, "Réessayer", "Retrait.0"},
     };
     for (const Cas& c : cas) {
-        auto etape = AjouteEtape(integration, c.drapeaux);
-        EXPECT_EQ(etape->EstPrerequis(), c.prerequis) << c.drapeaux;
-        EXPECT_EQ(etape->EstVisible(), c.visible) << c.drapeaux;
-        EXPECT_EQ(etape->NecessiteElevation(), c.elevation) << c.drapeaux;
-        EXPECT_EQ(etape->EstActionManuelle(), c.manuelle) << c.drapeaux;
-        EXPECT_EQ(etape->EstVerifieEnExecution(), c.enExecution) << c.drapeaux;
-        EXPECT_EQ(etape->EstSansVerification(), c.sansVerification) << c.drapeaux;
-        EXPECT_EQ(etape->EstEtapeAjout(), c.ajout) << c.drapeaux;
+        SCOPED_TRACE(c.drapeaux);
+        TearDown();
+        SetUp();
+        ServiceRepondeur repondeur;
+        repondeur.reponse = R"({"valeurBooleen":true})";
+        IntegrationDeTest proprietaire("Thunderbird.Multiversions.x86", &repondeur);
+        auto etape = AjouteEtape(proprietaire, c.drapeaux);
+        const bool ajout = c.drapeaux & Ajout;
+        EXPECT_EQ(etape->DonneIdEtape(), UniChaine("Thunderbird.Multiversions.x86.") + c.id);
+
+        ListeEtapes liste;
+        ajout ? proprietaire.DonneEtapesAjout(liste) : proprietaire.DonneEtapesSuppression(liste);
+        EXPECT_EQ(liste.size(), c.listee ? 1u : 0u);
+
+        UniChaine message;
+        bool elevation = false;
+        ajout ? proprietaire.EstIntegrationInstallee(message, elevation)
+              : proprietaire.EstIntegrationDesinstallee(message, elevation);
+        EXPECT_EQ(etape->verifications, c.verifiee ? 1 : 0);
+
+        ajout ? proprietaire.InstallePrerequis() : proprietaire.DesinstallePrerequis();
+        EXPECT_EQ(etape->executions + repondeur.requetes.size(), c.prerequis ? 1u : 0u);
+
+        etape->executions = 0;
+        repondeur.requetes.clear();
+        EXPECT_TRUE(etape->EffectueEtape());
+        EXPECT_EQ(repondeur.requetes.size(), c.envoyee ? 1u : 0u);
+        EXPECT_EQ(etape->executions, c.envoyee ? 0 : 1);
+
+        EXPECT_EQ(etape->DonneInstruction()->actionPrincipale->libelle, UniChaine(c.bouton));
+        // Read by the agent only.
+        EXPECT_EQ(etape->EstSansVerification(), (c.drapeaux & SansVerification) != 0);
         EXPECT_TRUE(etape->EstApplicable());
-        EXPECT_EQ(etape->DonneIntegration(), &integration);
-        EXPECT_NE(etape->DonneInstruction(), nullptr);
+        EXPECT_EQ(etape->DonneIntegration(), &proprietaire);
     }
 }
 
@@ -67,15 +100,27 @@ TEST_F(TestsEtapes, LIdentifiantCompteLesEtapesDejaDansLaListe) {
     EXPECT_EQ(identifiants, attendu);
 }
 
-TEST_F(TestsEtapes, TitresEtMarque) {
-    auto etape = AjouteEtape(integration, 0x42);
+// The verification names an unfinished step by the title its index chooses.
+TEST_F(TestsEtapes, LeMessageDEtapeInacheveeNommeLeTitreChoisi) {
+    auto etape = AjouteEtape(integration, Visible | Ajout);
     etape->MetsTitres("Premier", "Second");
-    EXPECT_EQ(etape->DonneIndiceTitre(), 1u);
-    EXPECT_EQ(etape->DonneTitre(), UniChaine("Second"));
-    etape->MetsIndiceTitre(0);
-    EXPECT_EQ(etape->DonneTitre(), UniChaine("Premier"));
-    etape->MetsIndiceTitre(7);
-    EXPECT_EQ(etape->DonneTitre(), UniChaine("Second"));
+    etape->resultatVerification = false;
+    UniChaine message;
+    bool elevation = false;
+    const struct {
+        std::optional<std::uint32_t> indice;
+        const char* message;
+    } cas[] = {{std::nullopt, "Étape inachevée : Second"},
+               {0u, "Étape inachevée : Premier"},
+               {7u, "Étape inachevée : Second"}};
+    for (const auto& c : cas) {
+        if (c.indice)
+            etape->MetsIndiceTitre(*c.indice);
+        EXPECT_FALSE(integration.EstIntegrationInstallee(message, elevation));
+        EXPECT_EQ(message, UniChaine(c.message));
+    }
+    // Kept for the agent, which the module never reads.
+    EXPECT_EQ(etape->DonneIndiceTitre(), 7u);
     EXPECT_FALSE(etape->EstMarquee());
     etape->MetsMarque(true);
     EXPECT_TRUE(etape->EstMarquee());

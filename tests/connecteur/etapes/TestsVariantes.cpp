@@ -30,6 +30,7 @@ TEST_F(TestsVariantes, CycleDeConfirmation) {
     etape->AnnuleConfirmation();
     EXPECT_FALSE(etape->VerifieEtape(message));
     EXPECT_TRUE(etape->EffectueEtapeSurReessayer());
+    EXPECT_TRUE(etape->VerifieEtape(message)) << "retrying confirms too";
     EXPECT_FALSE(etape->EffectueEtape()) << "performing the step asks the user again";
     EXPECT_FALSE(etape->VerifieEtape(message));
     EXPECT_EQ(message, UniChaine("intact"));

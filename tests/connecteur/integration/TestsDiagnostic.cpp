@@ -1,6 +1,8 @@
 #include "DiagnosticDeBase.h"
+#include "FuncSurTousLesRegistresRecursif.h"
 #include "IntegrationDeTest.h"
 #include "MachineDeTest.h"
+#include "PrefsGeneralesQt.h"
 #include "PseudoPrefsAgentVireline.h"
 #include "ReglagesMachine.h"
 #include "ValeurRegistre.h"
@@ -13,6 +15,7 @@ namespace {
 
 using Proprietes = std::vector<std::pair<UniChaine, UniChaine>>;
 
+const char* const kCleVireline = "Software\\Corvik informatique inc.\\Vireline\\11.0\\zarozezs\\Thunderbird";
 const char* const kEntete = "\n----------------Informations dans le registre de Vireline -----------------";
 
 // The agent's settings for Thunderbird, as regedit would export them.
@@ -27,6 +30,7 @@ const char* const kRucheVireline =
     "\"Liste\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"
     "\"Cyrillique\"=hex(7):00,04,3e,04,00,00,e9,00,00,00,00,00\r\n"
     "\"Sans fin\"=hex(7):61,00,00,00\r\n"
+    "\"Trou\"=hex(7):61,00,00,00,00,00,62,00,00,00,00,00\r\n"
     "\"Inconnu\"=hex(8):01,02\r\n"
     "\r\n"
     "[HKEY_CURRENT_USER\\Software\\Corvik informatique "
@@ -132,13 +136,10 @@ TEST_F(TestsDiagnostic, UneIntegrationIndefinieSArreteALaCompatibilite) {
     EXPECT_TRUE(diagnostic.lignes.empty());
 }
 
-TEST_F(TestsDiagnostic, LeDiagnosticDetailleVideLeRegistreDeLAgent) {
-    EcrisRucheUtilisateur(kRucheVireline);
-    const DiagnosticDeBase diagnostic = Diagnostic(2);
-    const char* const cle = "Software\\Corvik informatique inc.\\Vireline\\11.0\\zarozezs\\Thunderbird";
-    const QString c = QString::fromUtf8(cle);
-    const std::vector<UniChaine> attendu = {
-        kEntete,
+// The lines of kRucheVireline's Thunderbird key, without the one of `sauf`.
+std::vector<UniChaine> LignesDeLaRuche(const char* sauf = "") {
+    const QString c = QString::fromUtf8(kCleVireline);
+    std::vector<UniChaine> lignes = {
         UniChaine("clé=" + c + "\tnom=Dossier\ttype=string\tvaleur=C:\\Program Files\\Vireline"),
         UniChaine("clé=" + c + "\tnom=Etendu\ttype=string\tvaleur=%A%"),
         UniChaine("clé=" + c + "\tnom=Compteur\ttype=dword\tvaleur=-1"),
@@ -146,9 +147,38 @@ TEST_F(TestsDiagnostic, LeDiagnosticDetailleVideLeRegistreDeLAgent) {
         UniChaine("clé=" + c + "\tnom=Octets\ttype=binary\tvaleur=0 a ff "),
         UniChaine("clé=" + c + "\tnom=Liste\ttype=multi_string\tvaleur=a, b"),
         UniChaine("clé=" + c + QString::fromUtf8("\tnom=Cyrillique\ttype=multi_string\tvaleur=Ѐо, é")),
+        // The list ends at its first empty string.
+        UniChaine("clé=" + c + "\tnom=Trou\ttype=multi_string\tvaleur=a"),
         UniChaine("clé=" + c + "\\Profil\tnom=\ttype=string\tvaleur=défaut"),
     };
-    EXPECT_EQ(Lignes(diagnostic), attendu);
+    lignes.erase(std::remove_if(lignes.begin(), lignes.end(),
+                                [&](const UniChaine& l) { return *sauf && l.Contient(sauf); }),
+                 lignes.end());
+    return lignes;
+}
+
+TEST_F(TestsDiagnostic, LeDiagnosticDetailleVideLeRegistreDeLAgent) {
+    EcrisRucheUtilisateur(kRucheVireline);
+    std::vector<UniChaine> attendu = LignesDeLaRuche();
+    attendu.insert(attendu.begin(), kEntete);
+    EXPECT_EQ(Lignes(Diagnostic(2)), attendu);
+}
+
+// A value that another process removes between the listing of its key and its
+// reading gives no line; the rest of the key and its sub-keys are still shown.
+TEST_F(TestsDiagnostic, UneValeurIllisibleNArretePasLeParcours) {
+    EcrisRucheUtilisateur(kRucheVireline);
+    const FonctionSurRegistre retireEtendu = [](HKEY cle, const UniChaine& chemin, const UniChaine& nom,
+                                                DWORD type, void* contexte) {
+        if (nom == UniChaine("Dossier"))
+            PrefsGeneralesQt(UniChaine("HKEY_CURRENT_USER\\") + kCleVireline, 0, 1).Detruit("Etendu");
+        return AjouteValeurRegistre(cle, chemin, nom, type, contexte);
+    };
+    DiagnosticDeBase diagnostic;
+    diagnostic.categories = 2;
+    EXPECT_TRUE(FuncSurTousLesRegistresRecursif(HKEY_CURRENT_USER, kCleVireline, retireEtendu, &diagnostic,
+                                                false, KEY_WOW64_64KEY));
+    EXPECT_EQ(Lignes(diagnostic), LignesDeLaRuche("nom=Etendu"));
 }
 
 TEST_F(TestsDiagnostic, UneCleAbsenteNeDonneQueLEntete) {

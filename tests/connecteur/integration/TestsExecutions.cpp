@@ -129,6 +129,45 @@ TEST_F(TestsExecutions, ChaquePrerequisEstEffectueMemeApresUnEchec) {
     Processus::MetsEleve(false);
 }
 
+// A process that dies inside a step leaves the "IC" marker set, which is how the
+// next run knows: it must be set while every step of the run is asked.
+TEST_F(TestsExecutions, LeMarqueurDExecutionEstTenuPendantChaqueEtape) {
+    struct Cas {
+        const char* nom;
+        std::uint32_t drapeaux;
+        std::function<void(IntegrationDeTest&)> operation;
+    };
+    const Cas cas[] = {
+        {"installée", Visible | Ajout,
+         [](IntegrationDeTest& i) {
+             UniChaine m;
+             bool e = false;
+             i.EstIntegrationInstallee(m, e);
+         }},
+        {"désinstallée", Visible,
+         [](IntegrationDeTest& i) {
+             UniChaine m;
+             bool e = false;
+             i.EstIntegrationDesinstallee(m, e);
+         }},
+        {"prérequis", Prerequis | Ajout, [](IntegrationDeTest& i) { i.InstallePrerequis(); }},
+    };
+    Processus::MetsEleve(true);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        IntegrationDeTest execution(kIdentifiant, nullptr);
+        std::vector<bool> marqueurVu;
+        for (int i = 0; i < 2; ++i)
+            AjouteEtape(execution, c.drapeaux)->pendant = [&] { marqueurVu.push_back(Marqueur("IC")); };
+        c.operation(execution);
+        EXPECT_EQ(marqueurVu, (std::vector<bool>{true, true}));
+        EXPECT_FALSE(Marqueur("IC")) << "cleared once the run is over";
+    }
+    Processus::MetsEleve(false);
+}
+
 TEST_F(TestsExecutions, UneExecutionInterrompueFaitAbandonner) {
     struct Cas {
         const char* nom;

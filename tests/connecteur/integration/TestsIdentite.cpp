@@ -3,7 +3,12 @@
 #include "MachineDeTest.h"
 #include "ReglagesMachine.h"
 #include "ReseauIniVireline.h"
+#include "RoutinesProcessus.h"
 #include "ServiceHote.h"
+#include "TemoinLancements.h"
+
+#include <QFile>
+#include <QPixmap>
 
 namespace {
 
@@ -59,19 +64,24 @@ TEST_F(TestsIdentite, NomAffichageEtEdition) {
     EXPECT_TRUE(thunderbird.EstVersionIndefinie());
 }
 
+// The type decides the diagnostic's agent settings (TestsDiagnostic); these are
+// only read back by the agent.
 TEST_F(TestsIdentite, TextesGardesPourLAgent) {
     IntegrationDeTest integration("Thunderbird.Multiversions.x86", nullptr);
     integration.AssigneTexteHote("hôte");
-    integration.AssigneTexteAbandon("abandon");
     EXPECT_EQ(integration.DonneTexteHote(), UniChaine("hôte"));
-    EXPECT_EQ(integration.DonneTexteAbandon(), UniChaine("abandon"));
     EXPECT_TRUE(integration.DonneTexteOptionnelA().EstVide());
     EXPECT_TRUE(integration.DonneTexteOptionnelB().EstVide());
     EXPECT_FALSE(integration.EstOptionActivee());
     EXPECT_TRUE(integration.EstDisponible());
-    EXPECT_TRUE(integration.EstIntegrationDeTypeDeux());
-    integration.type = 1;
-    EXPECT_FALSE(integration.EstIntegrationDeTypeDeux());
+
+    // The abandon text lasts as long as the abandonment.
+    integration.AssigneTexteAbandon("abandon");
+    integration.MetsIntegrationAbandonnee(true);
+    EXPECT_EQ(integration.DonneTexteAbandon(), UniChaine("abandon"));
+    integration.MetsIntegrationAbandonnee(false);
+    EXPECT_TRUE(integration.DonneTexteAbandon().EstVide());
+
     EXPECT_FALSE(integration.DiagnosticEstDisponible());
     integration.DonneEtapesDiagnostic().push_back(std::make_shared<EtapeDeTest>(&integration, Visible));
     EXPECT_TRUE(integration.DiagnosticEstDisponible());
@@ -137,8 +147,11 @@ TEST_F(TestsIdentite, IconeDeLExecutable) {
     CopieDonnee(Binaire("pe/thunderbird78.exe"), "C:\\Ancien\\thunderbird.exe");
     IntegrationDeTest integration("Thunderbird.Multiversions.x86", nullptr);
     ImageCommune image;
+    QPixmap avant(5, 5);
+    avant.fill(Qt::red);
+    image.Prends(avant);
     integration.DonneIcone(image);
-    EXPECT_TRUE(image.EstVide()) << "no location, no executable: untouched";
+    EXPECT_EQ(image.DonnePixmap().toImage(), avant.toImage()) << "no location, no executable: untouched";
 
     integration.emplacementLogiciel = "C:\\Program Files\\Mozilla Thunderbird";
     integration.InitialiseNomExecutable();
@@ -148,6 +161,26 @@ TEST_F(TestsIdentite, IconeDeLExecutable) {
     integration.emplacementLogiciel = "C:\\Ancien";
     integration.DonneIcone(image);
     EXPECT_TRUE(image.EstVide()) << "an executable without icon gives an empty pixmap";
+}
+
+// The client is started only when it does not run yet: here a program that
+// writes one line each time it starts.
+TEST_F(TestsIdentite, LeLogicielNEstLanceQueSIlNeTournePas) {
+    const QString marque = Racine() + "/lancements";
+    ASSERT_TRUE(RoutinesProcessus::MetsProgramme("C:\\Program Files\\Mozilla Thunderbird\\THUNDERBIRD.EXE",
+                                                 {"/bin/sh", "-c", "echo lancé >> \"$1\"", "sh", marque}));
+    IntegrationDeTest integration("Thunderbird.Multiversions.x86", nullptr);
+    integration.emplacementLogiciel = "C:\\Program Files\\Mozilla Thunderbird";
+    integration.InitialiseNomExecutable();
+    for (bool enExecution : {true, false, true}) {
+        integration.enExecution = enExecution;
+        TemoinLancements temoin;
+        integration.LanceLogiciel();
+        ASSERT_TRUE(temoin.AttendsLaFin());
+    }
+    QFile lancements(marque);
+    ASSERT_TRUE(lancements.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(lancements.readAll()), "lancé\n");
 }
 
 } // namespace

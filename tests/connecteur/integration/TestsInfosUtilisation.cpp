@@ -105,8 +105,9 @@ TEST_F(TestsInfosUtilisation, SansTexteIlNYAPasDInfos) {
 TEST_F(TestsInfosUtilisation, LesImagesSontIntegrees) {
     Ressource("capture.png", OctetsPng(4, 3, Qt::red));
     Ressource("anime.gif", OctetsPng(2, 2, Qt::blue));
+    Ressource("Grande.png", OctetsPng(5, 5, Qt::green));
     Ressource("Page.md", "# Page\n![Capture](capture.png) puis ![Anim](anime.gif)\nEt capture.png encore.\n"
-                         "![Absente](absente.png)");
+                         "![Absente](absente.png) ![Grande](GRANDE.PNG)");
     Entree("Page.md", "Page.md");
     const UniChaine texte = Contenu().texte;
     long position = -1;
@@ -125,6 +126,37 @@ TEST_F(TestsInfosUtilisation, LesImagesSontIntegrees) {
     // A ".gif" before a ".png" is never reached; a missing image stays as written.
     EXPECT_TRUE(texte.Contient("(anime.gif)"));
     EXPECT_TRUE(texte.Contient("(absente.png)"));
+    // The extension's case does not matter.
+    EXPECT_FALSE(texte.Contient("GRANDE.PNG"));
+    EXPECT_TRUE(texte.Contient("(absente.png) ![Grande](data:image/png;base64,"));
+}
+
+TEST_F(TestsInfosUtilisation, LaPageEstEnFrancaisPourLaLangueUnSeulement) {
+    Ressource("PageFr.md", "# Utiliser le connecteur");
+    Ressource("PageEn.md", "# Using the connector");
+    struct Cas {
+        int langue;
+        const char* texte;
+        bool pageSansFrancais;
+    };
+    const Cas cas[] = {
+        {1, "# Utiliser le connecteur  \n", false},
+        {2, "# Using the connector  \n", true},
+        {3, "# Using the connector  \n", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.langue);
+        ReglagesMachine::MetsLangue(c.langue);
+        IntegrationDeTest page("Thunderbird.Multiversions.x86", nullptr);
+        page.entreesInfos = {std::make_shared<InfosUtilisationIntegration>("PageFr.md", "PageEn.md", true)};
+        page.InitialiseInfosUtilisation();
+        EXPECT_EQ(page.DonneInfosUtilisation().texte, UniChaine(c.texte));
+        IntegrationDeTest sansFrancais("Thunderbird.Multiversions.x86", nullptr);
+        sansFrancais.entreesInfos = {
+            std::make_shared<InfosUtilisationIntegration>("AbsenteFr.md", "PageEn.md", true)};
+        sansFrancais.InitialiseInfosUtilisation();
+        EXPECT_EQ(sansFrancais.PossedeInfosUtilisation(), c.pageSansFrancais);
+    }
 }
 
 TEST_F(TestsInfosUtilisation, UnGifSeulEstIntegre) {

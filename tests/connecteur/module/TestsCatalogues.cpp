@@ -83,6 +83,15 @@ TEST_F(TestsCatalogues, UnSecondChargementNeChargeRien) {
     EXPECT_EQ(apres[4], nullptr);
     ChargeCatalogues();
     EXPECT_EQ(std::vector<EntreeCatalogue*>(table, table + kNombreEntreesCatalogues), apres);
+
+    // The first entry alone decides: with it filled, places left free stay free.
+    table[1] = nullptr;
+    table[2] = nullptr;
+    ChargeCatalogues();
+    const std::vector<EntreeCatalogue*> libres(table, table + kNombreEntreesCatalogues);
+    table[1] = apres[1];
+    table[2] = apres[2];
+    EXPECT_EQ(libres, (std::vector<EntreeCatalogue*>{apres[0], nullptr, nullptr, nullptr, nullptr}));
 }
 
 TEST_F(TestsCatalogues, LesRessourcesSontEnregistreesAuChargementSansCompression) {

@@ -66,6 +66,23 @@ TEST_F(TestsDiagnosticMozilla, EntreesEtEtatsDesExtensionsParProfil) {
               Rdf("2.0"));
 }
 
+// Unpacked, the connector's manifest.json is read, and kept, before its install.rdf.
+TEST_F(TestsDiagnosticMozilla, LeManifesteDuConnecteurDeplieEstLuAvantSonRdf) {
+    const UniChemin deplie = AjouteProfil(kProfilsThunderbird, "a.default", ExtensionsJson("x@y.z", true)) +
+                             UniChaine("extensions\\connecteur-thunderbird@brevalto.com");
+    EcrisFichier(deplie + UniChaine("manifest.json"), R"({"version":"3.1"})");
+    EcrisFichier(deplie + UniChaine("install.rdf"), Rdf("2.0"));
+    const std::vector<UniChaine> lignes = Lignes(Corvik(2));
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                        UniChaine("\t\t- id : connecteur-thunderbird@brevalto.com, version : 3.1\n")),
+              lignes.end());
+    const UniChemin copies(
+        "C:\\Users\\Utilisateur\\AppData\\Local\\Temp\\Vireline\\CorvikInfos\\Thunderbird\\"
+        "Thunderbird\\a.default\\connecteur-thunderbird@brevalto.com");
+    EXPECT_EQ(LisFichier(copies + UniChaine("manifest.json")), R"({"version":"3.1"})");
+    EXPECT_FALSE(QFile::exists(Hote(copies + UniChaine("install.rdf"))));
+}
+
 TEST_F(TestsDiagnosticMozilla, EnTetesSeulsSansProfilEtRienPourUnAutreObjet) {
     const std::vector<UniChaine> entetes = {kEnteteRegistre, kSeparateur,
                                             "Diagnostic spécifique aux logiciels Mozilla\n", kSeparateur};

@@ -69,4 +69,68 @@ TEST_F(TestsEtapesMozilla, AjoutEtRetraitDuConnecteur) {
     EXPECT_FALSE(ajout.VerifieEtape(message));
 }
 
+// The add is done only when every profile holds an up-to-date copy; the removal
+// only when no profile holds any form of the connector. Both look at the disk as
+// it is when asked, not as it was when the integration was built.
+TEST_F(TestsEtapesMozilla, LesVerificationsRegardentChaqueProfilAuMomentVoulu) {
+    struct Cas {
+        const char* nom;
+        std::vector<const char*> profils;
+        std::vector<FichierExtension> fichiers;
+        bool ajoute;
+        bool retire;
+        const char* version; // the installed version each verification reads again
+    };
+    const char* paquet = "connecteur-thunderbird@brevalto.com.xpi";
+    const Cas cas[] = {
+        {"aucun profil", {}, {}, false, true, ""},
+        {"profils sans connecteur", {"a", "b"}, {}, false, true, ""},
+        {"un profil sur deux",
+         {"a", "b"},
+         {{"a", paquet, Paquet(kIdThunderbird, "3.2.0")}},
+         false,
+         false,
+         "3.2.0"},
+        {"chaque profil",
+         {"a", "b"},
+         {{"a", paquet, Paquet(kIdThunderbird, "3.2.0")}, {"b", paquet, Paquet(kIdThunderbird, "3.2.0")}},
+         true,
+         false,
+         "3.2.0"},
+        {"un ancien paquet",
+         {"a"},
+         {{"a", "brevalto-thunderbird-windows@brevalto.com.xpi", "x"}},
+         false,
+         false,
+         ""},
+        {"un dossier déplié",
+         {"a"},
+         {{"a", "connecteur-thunderbird@brevalto.com\\install.rdf", Rdf("3.2.0")}},
+         false,
+         false,
+         ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        InstalleThunderbird();
+        InstalleAgent("3.2.0");
+        CreeDossier(kProfilsThunderbird);
+        for (const char* profil : c.profils)
+            AjouteProfil(kProfilsThunderbird, profil, ExtensionsJson(kIdThunderbird, true));
+        IntegrationThunderbirdWin pourAjout("Thunderbird.Multiversions.x86", nullptr);
+        IntegrationThunderbirdWin pourRetrait("Thunderbird.Multiversions.x86", nullptr);
+        InstalleConnecteurMozilla ajout(&pourAjout, Visible | Ajout);
+        DesinstalleConnecteurMozilla retrait(&pourRetrait, Visible);
+        for (const FichierExtension& f : c.fichiers)
+            EcrisExtension(kProfilsThunderbird, f);
+        UniChaine message;
+        EXPECT_EQ(ajout.VerifieEtape(message), c.ajoute);
+        EXPECT_EQ(pourAjout.DonneVersionIntegrationInstallee(), UniChaine(c.version));
+        EXPECT_EQ(retrait.VerifieEtape(message), c.retire);
+        EXPECT_EQ(pourRetrait.DonneVersionIntegrationInstallee(), UniChaine(c.version));
+    }
+}
+
 } // namespace

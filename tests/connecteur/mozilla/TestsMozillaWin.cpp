@@ -59,4 +59,15 @@ TEST_F(TestsMozillaWin, LesReglagesDesProfilsSontCopiesPourLeDiagnostic) {
     EXPECT_FALSE(QFile::exists(Hote(dossier + UniChaine("b.default"))));
 }
 
+TEST_F(TestsMozillaWin, SansLeClientLesReglagesNeSontPasCopies) {
+    AjouteProfil(kProfilsThunderbird, "a.default", ExtensionsJson(kIdThunderbird, true));
+    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+    ASSERT_FALSE(integration.LogicielEstPresent());
+    DiagnosticCorvikInfos corvik;
+    corvik.categories = 2;
+    integration.IntegrationMozillaWin::DonneDiagnostic(corvik);
+    EXPECT_FALSE(QFile::exists(
+        Hote("C:\\Users\\Utilisateur\\AppData\\Local\\Temp\\Vireline\\CorvikInfos\\Thunderbird")));
+}
+
 } // namespace

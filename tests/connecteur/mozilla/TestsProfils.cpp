@@ -1,5 +1,6 @@
 #include "IntegrationThunderbirdWin.h"
 #include "MachineMozillaDeTest.h"
+#include "PrefsGeneralesQt.h"
 #include "PseudoPrefsVireline.h"
 
 #include <QDir>
@@ -82,6 +83,37 @@ TEST_F(TestsProfils, LEmplacementVientDeAppPaths) {
                   "IntegrationMozillaWin::InitialiseEmplacementLogiciel - EMPLACMENT < C:\\Program "
                   "Files\\Mozilla Thunderbird\\thunderbird.exe >C:\\Program Files\\Mozilla Thunderbird"),
         lignes.end());
+}
+
+// Only the machine's "App Paths", read in the process's own view; the folder is
+// taken as written.
+TEST_F(TestsProfils, LEmplacementNeVientQueDesAppPathsDeLaMachine) {
+    const char* const cle = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\thunderbird.exe";
+    const char* const dossier = "C:\\Program Files\\Mozilla Thunderbird";
+    struct Cas {
+        const char* nom;
+        const char* ruche;
+        int format;
+        const char* path;
+        const char* emplacement;
+        bool present;
+    };
+    const Cas cas[] = {
+        {"compte de l'utilisateur", "HKEY_CURRENT_USER\\", 0, dossier, "", false},
+        {"vue 32 bits", "HKEY_LOCAL_MACHINE\\", PrefsGeneralesQt::Registry32Format, dossier, "", false},
+        {"barre finale", "HKEY_LOCAL_MACHINE\\", 0, "C:\\Program Files\\Mozilla Thunderbird\\",
+         "C:\\Program Files\\Mozilla Thunderbird\\", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        CopieDonnee(Binaire("pe/thunderbird.exe"), UniChemin(dossier) + UniChaine("thunderbird.exe"));
+        MetsRegistre(UniChaine(c.ruche) + cle, "Path", c.path, c.format);
+        IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+        EXPECT_EQ(integration.DonneEmplacementLogiciel(), UniChaine(c.emplacement));
+        EXPECT_EQ(integration.LogicielEstPresent(), c.present);
+    }
 }
 
 TEST_F(TestsProfils, UneCleAppPathsSansPath) {

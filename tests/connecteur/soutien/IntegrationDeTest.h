@@ -101,10 +101,14 @@ public:
 
     bool ExecuteEtape() override {
         ++executions;
+        if (pendant)
+            pendant();
         return resultatExecution;
     }
     bool VerifieEtape(UniChaine&) override {
         ++verifications;
+        if (pendant)
+            pendant();
         return resultatVerification;
     }
     void InitialiseDirectives() override {}
@@ -113,6 +117,8 @@ public:
     bool resultatVerification = true;
     int executions = 0;
     int verifications = 0;
+    // Run inside every execution and verification, to look at the machine meanwhile.
+    std::function<void()> pendant;
 };
 
 // Builds a step into the integration's add or removal list, as the integrations do.

@@ -44,6 +44,18 @@ protected:
         return profil;
     }
 
+    // A file of a profile's "extensions" folder.
+    struct FichierExtension {
+        const char* profil;
+        const char* nom;
+        QByteArray contenu;
+    };
+    void EcrisExtension(const char* profils, const FichierExtension& fichier) const {
+        EcrisFichier(UniChemin(profils) + UniChaine(fichier.profil) + UniChaine("extensions") +
+                         UniChaine(fichier.nom),
+                     fichier.contenu);
+    }
+
     // "extensions.json" listing one add-on.
     static QByteArray ExtensionsJson(const char* id, bool actif, bool desactiveParUtilisateur = false) {
         return QStringLiteral(

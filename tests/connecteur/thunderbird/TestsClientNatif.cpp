@@ -1,4 +1,5 @@
 #include "DiagnosticCorvikInfos.h"
+#include "InstalleClientNatifThunderbird.h"
 #include "IntegrationThunderbirdWin.h"
 #include "MachineMozillaDeTest.h"
 #include "PrefsGeneralesQt.h"
@@ -101,6 +102,33 @@ TEST_F(TestsClientNatif, EtatsDuRegistre) {
         EXPECT_EQ(Defaut(kMachine), UniChaine(c.machineApres));
         EXPECT_EQ(Defaut(kMachine32), UniChaine(c.machine32Apres));
         EXPECT_EQ(Defaut(kUtilisateur), UniChaine(c.utilisateurApres));
+    }
+}
+
+// The visible step registers for the user, even in an elevated process; the
+// prerequisite registers for the machine.
+TEST_F(TestsClientNatif, LEtapeVisibleInscritPourLUtilisateurEtLePrerequisPourLaMachine) {
+    struct Cas {
+        std::uint32_t drapeaux;
+        const char* machine;
+        const char* utilisateur;
+    };
+    const Cas cas[] = {
+        {Visible | Ajout, "absent", kManifeste},
+        {Prerequis | ElevationExigee | Ajout, kManifeste, "absent"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.drapeaux);
+        TearDown();
+        SetUp();
+        IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+        InstalleClientNatifThunderbird etape(&integration, c.drapeaux);
+        Processus::MetsEleve(true);
+        EXPECT_TRUE(etape.EffectueEtape());
+        EXPECT_EQ(Defaut(kMachine), UniChaine(c.machine));
+        EXPECT_EQ(Defaut(kUtilisateur), UniChaine(c.utilisateur));
+        UniChaine message;
+        EXPECT_TRUE(etape.VerifieEtape(message));
     }
 }
 

@@ -21,6 +21,7 @@ TEST_F(TestsPaquets, PaquetEtAdmissionSelonLaVersion) {
         bool visibilite;
     };
     const Cas cas[] = {
+        {"Thunderbird.Multiversions.x86", "pe/thunderbird-67.0.exe", false, "", "", false},
         {"Thunderbird.Multiversions.x86", "pe/thunderbird-68.0.exe", true, "Brevalto.Thunderbird.68+.xpi",
          "3.2.0", false},
         {"Thunderbird.Multiversions.x86", "pe/thunderbird-69.0.exe", true, "", "", false},
@@ -32,6 +33,7 @@ TEST_F(TestsPaquets, PaquetEtAdmissionSelonLaVersion) {
         {"Thunderbird.Multiversions.x86", "pe/thunderbird-102.0.exe", true, "Brevalto.Thunderbird.78+.xpi",
          "3.2.0", true},
         {"Thunderbird.Multiversions.x86", "pe/thunderbird-103.0.exe", false, "", "", true},
+        {"Postbox.Multiversions.x86", "pe/postbox-6.9.exe", false, "Brevalto.Postbox.7.xpi", "3.2.0", false},
         {"Postbox.Multiversions.x86", "pe/postbox-7.0.exe", true, "Brevalto.Postbox.7.xpi", "3.2.0", false},
         {"Postbox.Multiversions.x86", "pe/postbox-7.9.exe", true, "Brevalto.Postbox.7.xpi", "3.2.0", false},
         {"Postbox.Multiversions.x86", "pe/postbox-8.0.exe", false, "Brevalto.Postbox.7.xpi", "3.2.0", false},
@@ -59,14 +61,9 @@ TEST_F(TestsPaquets, PaquetEtAdmissionSelonLaVersion) {
 }
 
 TEST_F(TestsPaquets, VersionInstalleeDansLesProfils) {
-    struct Profil {
-        const char* nom;
-        const char* fichier; // in the profile's extensions folder
-        QByteArray contenu;
-    };
     struct Cas {
         const char* nom;
-        std::vector<Profil> profils;
+        std::vector<FichierExtension> profils; // one file in each profile
         const char* version;
     };
     const char* paquet = "connecteur-thunderbird@brevalto.com.xpi";
@@ -104,9 +101,9 @@ TEST_F(TestsPaquets, VersionInstalleeDansLesProfils) {
         SetUp();
         InstalleThunderbird();
         InstalleAgent("3.2.0");
-        for (const Profil& p : c.profils) {
-            AjouteProfil(kProfilsThunderbird, p.nom, ExtensionsJson("x@y.z", true));
-            EcrisFichier(ExtensionsDe(p.nom) + UniChaine(p.fichier), p.contenu);
+        for (const FichierExtension& p : c.profils) {
+            AjouteProfil(kProfilsThunderbird, p.profil, ExtensionsJson("x@y.z", true));
+            EcrisExtension(kProfilsThunderbird, p);
         }
         IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
         EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine(c.version));
@@ -143,6 +140,29 @@ TEST_F(TestsPaquets, InstallationRemplaceLAncienPaquet) {
                   Paquet(kIdThunderbird, "3.2.0"));
 }
 
+// A copy that fails stops the installation there: the profiles after it keep
+// what they had, and the journal says which copy failed.
+TEST_F(TestsPaquets, UneCopieEchoueeArreteLInstallation) {
+    InstalleThunderbird();
+    InstalleAgent("3.2.0");
+    const UniChaine nom("connecteur-thunderbird@brevalto.com.xpi");
+    for (const char* profil : {"a", "b", "c"}) {
+        AjouteProfil(kProfilsThunderbird, profil, ExtensionsJson(kIdThunderbird, true));
+        EcrisFichier(ExtensionsDe(profil) + nom, Paquet(kIdThunderbird, "1.0"));
+    }
+    const UniChemin protege = ExtensionsDe("b") + nom;
+    ASSERT_TRUE(RoutinesFichier::MetsLectureSeule(protege, true));
+    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+    EXPECT_FALSE(integration.InstalleConnecteur());
+    EXPECT_EQ(LisFichier(ExtensionsDe("a") + nom), Paquet(kIdThunderbird, "3.2.0"));
+    EXPECT_EQ(LisFichier(protege), Paquet(kIdThunderbird, "1.0"));
+    EXPECT_EQ(LisFichier(ExtensionsDe("c") + nom), Paquet(kIdThunderbird, "1.0")) << "never reached";
+    const std::vector<QString> lignes = LignesJournal();
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes.back(), "\tÉchec : la copie du connecteur dans le profil a échoué : " +
+                                 (ExtensionsDe("b") + nom).DonneQString());
+}
+
 // Postbox's older package has the name of the current one: an update replaces it.
 TEST_F(TestsPaquets, UneMiseAJourPostboxGardeLeNouveauPaquet) {
     InstalleClient("postbox.exe", "C:\\Program Files\\Postbox", "pe/postbox-7.0.exe");
@@ -155,6 +175,25 @@ TEST_F(TestsPaquets, UneMiseAJourPostboxGardeLeNouveauPaquet) {
     EXPECT_TRUE(integration.InstalleConnecteur());
     EXPECT_EQ(LisFichier(paquet), Paquet(kIdPostbox, "3.2.0"));
     EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine("3.2.0"));
+}
+
+// Postbox has no unpacked form: a folder of that name is not the connector's and stays.
+TEST_F(TestsPaquets, PostboxNeTouchePasAUnDossierDeplie) {
+    InstalleClient("postbox.exe", "C:\\Program Files\\Postbox", "pe/postbox-7.0.exe");
+    InstalleAgent("3.2.0");
+    const UniChemin extensions =
+        AjouteProfil(kProfilsPostbox, "p.default", ExtensionsJson(kIdPostbox, true)) +
+        UniChaine("extensions");
+    const UniChemin deplie = extensions + UniChaine("connecteur-postbox@brevalto.com\\manifest.json");
+    EcrisFichier(deplie, "{}");
+    IntegrationThunderbirdWin integration("Postbox.Multiversions.x86", nullptr);
+    EXPECT_TRUE(integration.InstalleConnecteur());
+    EXPECT_EQ(LisFichier(extensions + UniChaine("connecteur-postbox@brevalto.com.xpi")),
+              Paquet(kIdPostbox, "3.2.0"));
+    EXPECT_TRUE(integration.DesinstalleConnecteur());
+    EXPECT_FALSE(
+        RoutinesFichier::FichierExiste(extensions + UniChaine("connecteur-postbox@brevalto.com.xpi")));
+    EXPECT_EQ(LisFichier(deplie), "{}");
 }
 
 TEST_F(TestsPaquets, SansPaquetAInstallerRienNeChange) {

@@ -6,8 +6,9 @@
 #include "ReglagesMachine.h"
 #include "RessourcesModuleBrevalto.h"
 #include "RoutinesProcessus.h"
+#include "TemoinLancements.h"
 
-#include <QThread>
+#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -168,28 +169,67 @@ TEST_F(TestsActivation, CycleDeConfirmationQuandLExtensionEstAbsente) {
     EXPECT_FALSE(Confirmation());
 }
 
+// Whether the add-on is found, and in which state, decides whether the user's
+// confirmation still holds after a verification that fails.
+TEST_F(TestsActivation, LaConfirmationNEstOublieeQueSiLExtensionEstAbsente) {
+    struct Cas {
+        const char* nom;
+        QByteArray extensions;
+        bool confirmationApres;
+    };
+    const Cas cas[] = {
+        {"absente", ExtensionsJson("autre@x.org", true), false},
+        {"inactive", ExtensionsJson(kIdThunderbird, false), true},
+        {"désactivée par l'utilisateur", ExtensionsJson(kIdThunderbird, false, true), true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TearDown();
+        SetUp();
+        AjouteProfil(kProfilsThunderbird, "p0", c.extensions);
+        IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+        ASSERT_TRUE(PseudoPrefsVireline::EcrisValeurPrefBooleen(
+            "zarozezs.Thunderbird.Multiversions.x86.ActivationConnecteur", true));
+        UniChaine message;
+        bool elevation = false;
+        EXPECT_FALSE(integration.EstIntegrationInstallee(message, elevation));
+        EXPECT_EQ(Confirmation(), c.confirmationApres);
+    }
+}
+
+// The machine's Thunderbird is played by a small program that writes one line
+// each time it starts; the witness tells when every program started has ended.
 TEST_F(TestsActivation, ContinuerDemarreLeClientReessayerJamais) {
-    // The machine's Thunderbird is played by a small program that writes a mark.
     const QString marque = Racine() + "/demarre";
     ASSERT_TRUE(RoutinesProcessus::MetsProgramme("C:\\Program Files\\Mozilla Thunderbird\\thunderbird.exe",
-                                                 {"/bin/sh", "-c", "echo lancé > \"$1\"", "sh", marque}));
+                                                 {"/bin/sh", "-c", "echo lancé >> \"$1\"", "sh", marque}));
     AjouteProfil(kProfilsThunderbird, "p0", ExtensionsJson(kIdThunderbird, false));
     IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
     const auto etape = EtapeActivation(integration);
-    EXPECT_FALSE(etape->EffectueEtapeSurReessayer());
-    QThread::msleep(300);
-    EXPECT_FALSE(QFile::exists(marque));
-    EXPECT_FALSE(etape->EffectueEtapeSurContinuer()) << "still inactive in the profile";
-    for (int i = 0; i < 100 && !QFile::exists(marque); ++i)
-        QThread::msleep(50);
-    EXPECT_TRUE(QFile::exists(marque));
-
-    // Not started again while it runs.
-    ASSERT_TRUE(QFile::remove(marque));
-    Bureau::OuvreFenetre("MozillaWindowClass", "C:\\Program Files\\Mozilla Thunderbird\\thunderbird.exe");
-    etape->EffectueEtapeSurContinuer();
-    QThread::msleep(300);
-    EXPECT_FALSE(QFile::exists(marque));
+    const auto lancements = [&] {
+        QFile f(marque);
+        return f.open(QIODevice::ReadOnly) ? static_cast<int>(f.readAll().count('\n')) : 0;
+    };
+    const struct {
+        const char* nom;
+        bool ouvert;
+        std::function<bool()> bouton;
+        int lancements;
+    } cas[] = {
+        {"Réessayer", false, [&] { return etape->EffectueEtapeSurReessayer(); }, 0},
+        {"Continuer", false, [&] { return etape->EffectueEtapeSurContinuer(); }, 1},
+        {"Continuer, client ouvert", true, [&] { return etape->EffectueEtapeSurContinuer(); }, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.ouvert)
+            Bureau::OuvreFenetre("MozillaWindowClass",
+                                 "C:\\Program Files\\Mozilla Thunderbird\\thunderbird.exe");
+        TemoinLancements temoin;
+        EXPECT_FALSE(c.bouton()) << "still inactive in the profile";
+        ASSERT_TRUE(temoin.AttendsLaFin());
+        EXPECT_EQ(lancements(), c.lancements);
+    }
 }
 
 TEST_F(TestsActivation, PagesDesDirectivesSelonLaLangue) {

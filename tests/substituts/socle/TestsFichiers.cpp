@@ -51,6 +51,34 @@ TEST_F(TestsFichiers, CopieRemplaceLaCibleEtRefuseUneSourceAbsente) {
     EXPECT_FALSE(RoutinesFichier::CopieFichier("C:\\source.xpi", "C:\\Profil"));
 }
 
+// The agent shows the journal's failure lines to the user: each refused copy says why.
+TEST_F(TestsFichiers, UneCopieRefuseeDitPourquoiEtNeChangeRien) {
+    struct Cas {
+        const char* cible;
+        const char* cause;
+    };
+    const Cas cas[] = {
+        {"C:\\Profil\\protege.xpi", "le fichier est en lecture seule"},
+        {"C:\\Profil\\dossier.xpi", "c’est un dossier"},
+        {"Profil\\sans-lecteur.xpi", "ce chemin ne désigne aucun fichier de la machine"},
+    };
+    EcrisFichier("C:\\source.xpi", "nouveau");
+    EcrisFichier("C:\\Profil\\protege.xpi", "ancien");
+    ASSERT_TRUE(RoutinesFichier::MetsLectureSeule("C:\\Profil\\protege.xpi", true));
+    CreeDossier("C:\\Profil\\dossier.xpi");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.cible);
+        const size_t avant = LignesJournal().size();
+        EXPECT_FALSE(RoutinesFichier::CopieFichier("C:\\source.xpi", c.cible));
+        const std::vector<QString> lignes = LignesJournal();
+        EXPECT_EQ(std::vector<QString>(lignes.begin() + static_cast<long>(avant), lignes.end()),
+                  std::vector<QString>{QStringLiteral("Échec : écriture impossible : %1 (%2)")
+                                           .arg(QString::fromUtf8(c.cible), QString::fromUtf8(c.cause))});
+    }
+    EXPECT_EQ(LisFichier("C:\\Profil\\protege.xpi"), QByteArray("ancien"));
+    EXPECT_TRUE(QFileInfo(Hote("C:\\Profil\\dossier.xpi")).isDir());
+}
+
 TEST_F(TestsFichiers, DestructionDeFichiers) {
     EcrisFichier("C:\\p\\a.xpi", "a");
     EcrisFichier("C:\\p\\lecture-seule.xpi", "b");

@@ -30,8 +30,11 @@ TEST_F(TestsTraductions, LeCatalogueCourantSuitLaLangueDeLAgent) {
     ReglagesMachine::MetsLangue(DLocaleAnglais);
     EXPECT_EQ(Traductions::DonneLanguePourApplicationCourante(), DLocaleAnglais);
     EXPECT_EQ(Traductions::DonneLocalePourApplicationCourante(table), table[0]->first);
-    ReglagesMachine::MetsReglageAgent("langue", "klingon");
-    EXPECT_EQ(Traductions::DonneLanguePourApplicationCourante(), DLocaleFrancais);
+    // Anything but the three languages is French.
+    for (const char* langue : {"klingon", "0", "4", "-3", "2.5"}) {
+        ReglagesMachine::MetsReglageAgent("langue", langue);
+        EXPECT_EQ(Traductions::DonneLanguePourApplicationCourante(), DLocaleFrancais) << langue;
+    }
 }
 
 TEST_F(TestsTraductions, CataloguesRefuses) {

@@ -38,6 +38,14 @@ TEST_F(TestsMachine, LesCheminsRestentDansLeurLecteur) {
         {"1:\\a", nullptr},
         {"C:\\a:flux", nullptr},
         {"C:\\a\\b?c", nullptr},
+        // Every character that NTFS refuses in a name, and no drive beyond A to Z.
+        {"C:\\a\\b*c", nullptr},
+        {"C:\\a\\b\"c", nullptr},
+        {"C:\\a\\<b", nullptr},
+        {"C:\\a\\b>", nullptr},
+        {"C:\\a\\b|c", nullptr},
+        {"C:\\a\\b\tc", nullptr},
+        {"É:\\a", nullptr},
     };
     for (const Cas& c : cas) {
         const QString attendu = c.attendu ? Racine() + "/" + c.attendu : QString();

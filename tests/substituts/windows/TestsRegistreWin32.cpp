@@ -160,8 +160,13 @@ TEST_F(TestsRegistreWin32, UneExportationDeRegeditSertDeRucheEtSeReecritTelleQue
 
 TEST_F(TestsRegistreWin32, LaVue32BitsPasseParWow6432NodeSousHklmSeulement) {
     EcrisRuche(Ruche::MachineLocale,
-               kEntete + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\X]\r\n\"v\"=\"32\"\r\n");
+               kEntete + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\X]\r\n\"v\"=\"32\"\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SYSTEM\\Commun]\r\n\"v\"=\"systeme\"\r\n");
     HKEY cle = nullptr;
+    // Outside SOFTWARE, both views see the same keys.
+    EXPECT_EQ(
+        LisValeur(Ouvre(HKEY_LOCAL_MACHINE, u"SYSTEM\\Commun", KEY_READ | KEY_WOW64_32KEY), u"v").octets,
+        TexteZ("systeme"));
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\X", 0, KEY_READ | KEY_WOW64_64KEY, &cle),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\X", 0, KEY_READ, &cle), ERROR_FILE_NOT_FOUND);
