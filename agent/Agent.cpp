@@ -110,11 +110,16 @@ void Agent::PrendsMachine(VerrouFichier& machine) {
                 << kAttenteAutreCommandeMs / 1000 << " s au plus…\n"
                 << std::flush;
     };
-    if (!machine.Prends(kAttenteAutreCommandeMs, annonce))
+    if (machine.Prends(kAttenteAutreCommandeMs, annonce))
+        return;
+    if (machine.EstTenuAilleurs())
         throw ErreurAgent(("une autre commande de l’agent est toujours en cours sur cette machine ; "
                            "relancez celle-ci quand elle sera finie (" +
                            machine.Erreur() + ")")
                               .toStdString());
+    throw ErreurAgent(
+        ("le dossier de la machine ne peut pas être réservé à cette commande : " + machine.Erreur())
+            .toStdString());
 }
 
 CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {

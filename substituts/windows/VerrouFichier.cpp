@@ -31,8 +31,9 @@ bool VerrouFichier::Ouvre() {
         return true;
     const QByteArray local = chemin.toLocal8Bit();
     // Close-on-exec: a program started meanwhile must not keep the lock alive.
-    // No link is followed and nothing but a regular file (or the folder) is opened.
-    const int drapeaux = sorte == Dossier ? O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW
+    // A lock file that is a link is not followed, and nothing but a regular file
+    // is opened; a folder is locked wherever the name given for it leads.
+    const int drapeaux = sorte == Dossier ? O_RDONLY | O_DIRECTORY | O_CLOEXEC
                                           : O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     descripteur = ::open(local.constData(), drapeaux, 0644);
     if (descripteur < 0) {
@@ -51,6 +52,7 @@ bool VerrouFichier::Ouvre() {
 
 bool VerrouFichier::Prends(int attenteMs, const std::function<void()>& enAttente, int annonceMs) {
     erreur.clear();
+    tenuAilleurs = false;
     if (pris)
         return true;
     if (!Ouvre())
@@ -69,6 +71,7 @@ bool VerrouFichier::Prends(int attenteMs, const std::function<void()>& enAttente
             return false;
         }
         if (chrono.elapsed() >= attenteMs) {
+            tenuAilleurs = true;
             erreur = QStringLiteral("verrou tenu par un autre processus depuis plus de %1 s : %2")
                          .arg(attenteMs / 1000.0)
                          .arg(chemin);

@@ -28,6 +28,8 @@ public:
 
     // Why the last Prends failed, in words for a message.
     const QString& Erreur() const { return erreur; }
+    // The last Prends failed because another process kept the lock.
+    bool EstTenuAilleurs() const { return tenuAilleurs; }
 
 private:
     bool Ouvre();
@@ -36,5 +38,6 @@ private:
     Sorte sorte;
     int descripteur = -1;
     bool pris = false;
+    bool tenuAilleurs = false;
     QString erreur;
 };

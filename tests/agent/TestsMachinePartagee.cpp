@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 
 namespace {
@@ -138,6 +139,21 @@ TEST_F(TestsMachinePartagee, UneEcritureBloqueeParUnAutreProcessusEstDite) {
         Racine() + "/registre/HKCU.reg.lock)\n"))
         << ajout.sortie.toStdString();
     EXPECT_EQ(Registre(kCleHoteUtilisateur), "");
+}
+
+// A machine named through a link is the same machine, with the same lock.
+TEST_F(TestsMachinePartagee, UneMachineDonneeParUnLienEstLaMemeMachine) {
+    QTemporaryDir ailleurs;
+    const QString lien = ailleurs.path() + "/machine";
+    ASSERT_TRUE(QFile::link(Racine(), lien));
+    const QStringList liste = {"--machine", lien, "--module", Binaire("libZarozezThunderbird.so"), "list"};
+    EXPECT_EQ(AgentTelQuel(liste).code, 0);
+    VerrouFichier autre(Racine(), VerrouFichier::Dossier);
+    ASSERT_TRUE(autre.Prends(0));
+    const Execution bloquee = AgentTelQuel(liste);
+    EXPECT_EQ(bloquee.code, 2);
+    EXPECT_TRUE(bloquee.erreurs.contains("une autre commande de l’agent est toujours en cours"))
+        << bloquee.erreurs.toStdString();
 }
 
 TEST_F(TestsMachinePartagee, UneCommandeAttendQueLAutreSoitFinie) {
