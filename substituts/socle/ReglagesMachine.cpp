@@ -23,8 +23,6 @@ struct Reglages : QSettings {
     }
 };
 
-// Long enough for another process's write, short enough that a stuck one is noticed.
-constexpr int kAttenteVerrouMs = 10000;
 // Far above a few settings; a larger file is refused before it is read.
 constexpr qint64 kTailleMaximale = 1024 * 1024;
 
@@ -93,7 +91,7 @@ bool MetsReglageAgent(const QString& cle, const QString& valeur) {
     // Every writer takes this lock first, so a QSettings lock file found while
     // holding it was left by a killed process: it must not hold this one up.
     VerrouFichier verrou(fichier + QStringLiteral(".verrou"));
-    if (!verrou.Prends(kAttenteVerrouMs)) {
+    if (!verrou.Prends(VerrouFichier::kAttenteStockageMs)) {
         Signale(fichier, QStringLiteral("modification refusée : ") + verrou.Erreur());
         return false;
     }

@@ -13,11 +13,6 @@
 
 namespace {
 
-// Long enough for another process's write, short enough that a stuck one is noticed.
-constexpr int kAttenteVerrouMs = 10000;
-// A wait this long is worth a line: an ordinary write of another process is shorter.
-constexpr int kAnnonceMs = 1000;
-
 // Far above what the machine's JSON stores hold; a larger file is refused
 // before it is parsed.
 constexpr qint64 kTailleMaximale = 1024 * 1024;
@@ -113,10 +108,10 @@ bool FichierJsonPartage::Modifie(const std::function<bool(nlohmann::json&)>& mod
     VerrouFichier verrou(chemin + QStringLiteral(".lock"));
     const auto annonce = [&] {
         Signale(QStringLiteral("un autre processus le modifie depuis %1 s ; attente de %2 s au plus")
-                    .arg(kAnnonceMs / 1000)
-                    .arg(kAttenteVerrouMs / 1000));
+                    .arg(VerrouFichier::kAnnonceStockageMs / 1000)
+                    .arg(VerrouFichier::kAttenteStockageMs / 1000));
     };
-    if (!verrou.Prends(kAttenteVerrouMs, annonce, kAnnonceMs)) {
+    if (!verrou.Prends(VerrouFichier::kAttenteStockageMs, annonce, VerrouFichier::kAnnonceStockageMs)) {
         Signale(QStringLiteral("modification refusée : ") + verrou.Erreur());
         return false;
     }

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Long enough for another process's write, short enough that a stuck one is noticed.
-constexpr int kAttenteVerrouMs = 10000;
-// A wait this long is worth a line: an ordinary write of another process is shorter.
-constexpr int kAnnonceMs = 1000;
 // Far above the hives of a machine that runs mail clients; a larger file is
 // refused before it is parsed.
 constexpr qint64 kTailleMaximale = 16 * 1024 * 1024;
@@ -143,10 +139,11 @@ LONG Ruche::Modifie(Racine racine, const std::function<LONG(CleRegistre&)>& modi
     const auto annonce = [&] {
         Signale(chemin,
                 QStringLiteral("un autre processus modifie la ruche depuis %1 s ; attente de %2 s au plus")
-                    .arg(kAnnonceMs / 1000)
-                    .arg(kAttenteVerrouMs / 1000));
+                    .arg(VerrouFichier::kAnnonceStockageMs / 1000)
+                    .arg(VerrouFichier::kAttenteStockageMs / 1000));
     };
-    if (!verrouFichier.Prends(kAttenteVerrouMs, annonce, kAnnonceMs)) {
+    if (!verrouFichier.Prends(VerrouFichier::kAttenteStockageMs, annonce,
+                              VerrouFichier::kAnnonceStockageMs)) {
         Signale(chemin, QStringLiteral("modification refusée : ") + verrouFichier.Erreur());
         return ERROR_REGISTRY_IO_FAILED;
     }

@@ -13,6 +13,11 @@ class VerrouFichier {
 public:
     enum Sorte { Fichier, Dossier };
 
+    // How long a machine store waits for another process's write, and after how
+    // long that wait is worth a line: an ordinary write is far shorter.
+    static constexpr int kAttenteStockageMs = 10000;
+    static constexpr int kAnnonceStockageMs = 1000;
+
     // Nothing is opened until Prends.
     explicit VerrouFichier(const QString& chemin, Sorte sorte = Fichier);
     ~VerrouFichier();
