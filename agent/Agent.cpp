@@ -1,12 +1,15 @@
 #include "Agent.h"
 
 #include "AuxiliaireEleve.h"
+#include "BlocDiagnostic.h"
 #include "CatalogueIntegrations.h"
 #include "ChargeurModule.h"
 #include "ChoixMachine.h"
 #include "DiagnosticCorvikInfos.h"
+#include "EtatIntegration.h"
 #include "ExecutionIntegration.h"
 #include "Impression.h"
+#include "ImpressionJson.h"
 #include "JournalAgent.h"
 #include "Machine.h"
 #include "PageUtilisation.h"
@@ -25,6 +28,7 @@
 #include <QVariantMap>
 #include <ext/stdio_filebuf.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -141,7 +145,7 @@ CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
         erreurs);
     const CatalogueIntegrations integrations(module.DonneListeIntegrationsLogiciels(), &service);
     if (ligne.commande == QLatin1String("list"))
-        return Liste(integrations);
+        return Liste(ligne, integrations);
     if (ligne.commande == QLatin1String("diagnostic"))
         return Diagnostic(ligne, module, integrations, service);
     const auto integration = integrations.Trouve(ligne.application);
@@ -170,10 +174,17 @@ CodeSortie Agent::Auxiliaire(const LigneDeCommande& ligne) {
     return Reussite;
 }
 
-CodeSortie Agent::Liste(const CatalogueIntegrations& integrations) {
+CodeSortie Agent::Liste(const LigneDeCommande& ligne, const CatalogueIntegrations& integrations) {
+    std::vector<EtatIntegration> etats;
+    for (const auto& integration : integrations.Elements())
+        etats.push_back(EtatIntegration::Releve(*integration));
+    if (ligne.json) {
+        ImpressionJson(sortie).Integrations(etats);
+        return Reussite;
+    }
     Impression impression(sortie);
-    for (const auto& integration : integrations.Elements()) {
-        impression.Integration(*integration);
+    for (const EtatIntegration& etat : etats) {
+        impression.Integration(etat);
         sortie << '\n';
     }
     return Reussite;
@@ -193,17 +204,23 @@ CodeSortie Agent::Diagnostic(const LigneDeCommande& ligne, const ChargeurModule&
     const CatalogueIntegrations diagnostics(module.DonneListeDiagnosticsIntegrations(), &service);
     DiagnosticCorvikInfos diagnostic;
     diagnostic.categories = ligne.detaille ? DiagnosticDeBase::Detaille : DiagnosticDeBase::Sommaire;
-    Impression impression(sortie);
+    std::vector<BlocDiagnostic> blocs;
     for (const CatalogueIntegrations* catalogue : {&diagnostics, &integrations}) {
-        for (const auto& integration : catalogue->Elements()) {
-            integration->DonneDiagnostic(diagnostic);
-            impression.Diagnostic(*integration, diagnostic);
-            sortie << '\n';
-        }
+        for (const auto& integration : catalogue->Elements())
+            blocs.push_back(BlocDiagnostic::Releve(*integration, diagnostic));
     }
     const UniChemin dossier = RoutinesConnexionVireline::DonneDossierTemporaireDuCorvikInfos();
-    sortie << "Fichiers rassemblés : " << dossier
-           << "\n  sur l’hôte : " << RoutinesFichier::CheminHote(dossier).toStdString() << '\n';
+    const QString dossierHote = RoutinesFichier::CheminHote(dossier);
+    if (ligne.json) {
+        ImpressionJson(sortie).Diagnostic(blocs, ligne.detaille, dossier.DonneQString(), dossierHote);
+        return Reussite;
+    }
+    Impression impression(sortie);
+    for (const BlocDiagnostic& bloc : blocs) {
+        impression.Diagnostic(bloc);
+        sortie << '\n';
+    }
+    impression.FichiersRassembles(dossier.DonneQString(), dossierHote);
     return Reussite;
 }
 

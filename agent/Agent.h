@@ -27,7 +27,7 @@ private:
     CodeSortie CommandeDuModule(const LigneDeCommande& ligne);
     CodeSortie Auxiliaire(const LigneDeCommande& ligne);
 
-    CodeSortie Liste(const CatalogueIntegrations& integrations);
+    CodeSortie Liste(const LigneDeCommande& ligne, const CatalogueIntegrations& integrations);
     CodeSortie Execution(const LigneDeCommande& ligne, IIntegrationLogiciel& integration,
                          ServiceHoteAgent& service);
     CodeSortie Diagnostic(const LigneDeCommande& ligne, const ChargeurModule& module,

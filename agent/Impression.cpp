@@ -1,5 +1,7 @@
 #include "Impression.h"
 
+#include "TexteAgent.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -19,47 +21,81 @@ UniChaine Marge(const UniChaine& texte, const char* marge, bool premiere) {
     return UniChaine(lignes.join(QLatin1Char('\n')));
 }
 
-UniChaine SansFinDeLigne(const UniChaine& texte) {
-    QString q = texte.DonneQString();
-    while (q.endsWith(QLatin1Char('\n')) || q.endsWith(QLatin1Char('\r')))
-        q.chop(1);
-    return UniChaine(q);
+QString TexteEtat(const EtatIntegration& etat) {
+    switch (etat.etat) {
+    case EtatIntegration::Abandonnee:
+        return TexteAgent("intégration abandonnée après une exécution interrompue");
+    case EtatIntegration::Absente:
+        return TexteAgent("logiciel absent de cette machine");
+    case EtatIntegration::NonPriseEnCharge:
+        return TexteAgent("version du logiciel non prise en charge");
+    case EtatIntegration::NonAjoutee:
+        return TexteAgent("connecteur non ajouté");
+    case EtatIntegration::AjoutInacheve:
+        return TexteAgent("ajout du connecteur à terminer (%1)").arg(etat.etapeInachevee);
+    case EtatIntegration::MiseAJourDisponible:
+        return TexteAgent("mise à jour du connecteur disponible");
+    case EtatIntegration::Ajoutee:
+        break;
+    }
+    return TexteAgent("connecteur ajouté");
 }
 
-const char* OuiNon(bool valeur) {
-    return valeur ? "oui" : "non";
+// What the user types next, in words; empty when nothing is to be done.
+QString TexteAction(const EtatIntegration& etat) {
+    const QString commande = etat.CommandeSuivante();
+    switch (etat.etat) {
+    case EtatIntegration::Abandonnee:
+        return TexteAgent("levez l’abandon avec « %1 »").arg(commande);
+    case EtatIntegration::NonAjoutee:
+        return TexteAgent("ajoutez-le avec « %1 »").arg(commande);
+    case EtatIntegration::AjoutInacheve:
+        return TexteAgent("terminez l’ajout avec « %1 »").arg(commande);
+    case EtatIntegration::MiseAJourDisponible:
+        return TexteAgent("mettez-le à jour avec « %1 »").arg(commande);
+    default:
+        return QString();
+    }
+}
+
+// The add waits for the client to be closed: the user had better close it first.
+QString TexteAFaire(const EtatIntegration& etat) {
+    const QString action = TexteAction(etat);
+    if (action.isEmpty() || !etat.enExecution)
+        return action;
+    return TexteAgent("fermez %1, puis %2").arg(etat.nom, action);
 }
 
 } // namespace
 
 Impression::Impression(std::ostream& sortie_) : sortie(sortie_) {}
 
-void Impression::Titre(IIntegrationLogiciel& integration) {
-    sortie << integration.DonneNomAffichage() << " (" << integration.DonneIdentifiant() << ")\n";
+void Impression::Titre(const QString& titre, const QString& identifiant) {
+    sortie << titre.toStdString() << " (" << identifiant.toStdString() << ")\n";
 }
 
-void Impression::Propriete(const UniChaine& libelle, const UniChaine& valeur) {
-    sortie << Marge(UniChaine("  ") + libelle + " : " + valeur, "    ", false) << '\n';
+void Impression::Propriete(const UniChaine& libelle, const UniChaine& valeur, const char* marge) {
+    sortie << Marge(UniChaine(marge) + libelle + UniChaine(TexteAgent(" : ")) + valeur, "    ", false)
+           << '\n';
 }
 
-void Impression::Integration(IIntegrationLogiciel& integration) {
-    Titre(integration);
-    Propriete("Logiciel présent", OuiNon(integration.LogicielEstPresent()));
-    Propriete("Emplacement", integration.DonneEmplacementLogiciel());
-    Propriete("Version", integration.DonneVersionLogiciel());
-    Propriete("Compatibilité", integration.DonneTexteCompatibilite());
-    Propriete("Version du connecteur", integration.DonneVersionIntegration());
-    Propriete("Version du connecteur installé", integration.DonneVersionIntegrationInstallee());
-    UniChaine message;
-    bool elevationRequise = false;
-    const bool ajoute = integration.EstIntegrationInstallee(message, elevationRequise);
-    Propriete("Connecteur ajouté",
-              ajoute || message.EstVide() ? UniChaine(OuiNon(ajoute)) : UniChaine("non (") + message + ")");
-    const bool abandonnee = integration.EstIntegrationAbandonnee();
-    const UniChaine texteAbandon = integration.DonneTexteAbandon();
-    Propriete("Intégration abandonnée", abandonnee && !texteAbandon.EstVide()
-                                            ? UniChaine("oui (") + texteAbandon + ")"
-                                            : UniChaine(OuiNon(abandonnee)));
+void Impression::ProprieteSiConnue(const QString& libelle, const QString& valeur) {
+    if (!valeur.isEmpty())
+        Propriete(libelle, valeur);
+}
+
+void Impression::Integration(const EtatIntegration& etat) {
+    Titre(etat.nom, etat.identifiant);
+    Propriete(TexteAgent("État"), TexteEtat(etat));
+    ProprieteSiConnue(TexteAgent("À faire"), TexteAFaire(etat));
+    ProprieteSiConnue(TexteAgent("Cause"), etat.texteAbandon);
+    if (etat.LogicielTrouve()) {
+        Propriete(TexteAgent("Emplacement"), etat.emplacement);
+        Propriete(TexteAgent("Version"), etat.versionLogiciel);
+    }
+    Propriete(TexteAgent("Compatibilité"), etat.compatibilite);
+    ProprieteSiConnue(TexteAgent("Version du connecteur"), etat.versionConnecteur);
+    ProprieteSiConnue(TexteAgent("Version du connecteur installé"), etat.versionConnecteurInstalle);
 }
 
 void Impression::Instruction(const InstructionEtapeIntegration& instruction) {
@@ -82,16 +118,17 @@ void Impression::Instruction(const InstructionEtapeIntegration& instruction) {
     sortie << '\n';
 }
 
-void Impression::Diagnostic(IIntegrationLogiciel& integration, const DiagnosticDeBase& diagnostic) {
-    Titre(integration);
-    for (const auto& [libelle, valeur] : diagnostic.proprietes)
+void Impression::Diagnostic(const BlocDiagnostic& bloc) {
+    Titre(bloc.nom + TexteAgent(" : ") + bloc.Titre(), bloc.identifiant);
+    for (const auto& [libelle, valeur] : bloc.proprietes)
         Propriete(libelle, valeur);
-    for (const LigneDiagnostic& ligne : diagnostic.lignes) {
-        UniChaine texte = ligne.texte;
-        if (!ligne.texteSecondaire.EstVide())
-            texte += UniChaine(" : ") + ligne.texteSecondaire;
-        sortie << Marge(SansFinDeLigne(texte), "  ", true) << '\n';
-    }
+    for (const QString& ligne : bloc.lignes)
+        sortie << Marge(ligne, "  ", true) << '\n';
+}
+
+void Impression::FichiersRassembles(const QString& dossier, const QString& dossierHote) {
+    Propriete(TexteAgent("Fichiers rassemblés"), dossier, "");
+    Propriete(TexteAgent("sur l’hôte"), dossierHote);
 }
 
 void Impression::Utilisation(const ContenuInfosUtilisation& contenu) {
@@ -99,6 +136,13 @@ void Impression::Utilisation(const ContenuInfosUtilisation& contenu) {
     for (const auto& [titre, ancre] : contenu.sommaire)
         sortie << "  - " << titre << " (#" << ancre << ")\n";
     sortie << '\n' << MarkdownEnTexte(contenu.texte) << '\n';
+}
+
+UniChaine Impression::SansFinDeLigne(const UniChaine& texte) {
+    QString q = texte.DonneQString();
+    while (q.endsWith(QLatin1Char('\n')) || q.endsWith(QLatin1Char('\r')))
+        q.chop(1);
+    return UniChaine(q);
 }
 
 UniChaine Impression::MarkdownEnTexte(const UniChaine& markdown) {

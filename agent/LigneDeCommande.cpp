@@ -21,12 +21,14 @@ struct Commande {
 const std::vector<Commande>& Commandes() {
     static const std::vector<Commande> commandes = {
         {"list",
-         "list",
+         "list [--json]",
          "liste les intégrations et leur état",
-         "Pour chaque intégration du module : nom, présence du logiciel, emplacement, version,\n"
-         "compatibilité, versions du connecteur, connecteur ajouté ou non (avec l’étape\n"
-         "inachevée), intégration abandonnée ou non.",
-         {},
+         "Pour chaque intégration du module : son état (logiciel absent, version non prise en\n"
+         "charge, connecteur non ajouté, ajout à terminer, mise à jour disponible, connecteur\n"
+         "ajouté, intégration abandonnée), la commande à lancer ensuite, puis l’emplacement et la\n"
+         "version du logiciel, la compatibilité et les versions du connecteur.\n"
+         "  --json   un document JSON pour les outils de déploiement (voir le README).",
+         {"--json"},
          false,
          false},
         {"add",
@@ -49,12 +51,15 @@ const std::vector<Commande>& Commandes() {
          true,
          false},
         {"diagnostic",
-         "diagnostic [--detaille]",
+         "diagnostic [--detaille] [--json]",
          "affiche le diagnostic de chaque intégration",
          "Propriétés puis lignes du diagnostic de chaque intégration, et le dossier où les\n"
-         "fichiers du diagnostic sont rassemblés.\n"
-         "  --detaille   diagnostic détaillé (avec les réglages de l’agent dans le registre).",
-         {"--detaille"},
+         "fichiers du diagnostic sont rassemblés. Chaque logiciel a deux blocs : le logiciel\n"
+         "installé, quelle que soit sa version, puis le connecteur, pour les versions prises\n"
+         "en charge.\n"
+         "  --detaille   diagnostic détaillé (avec les réglages de l’agent dans le registre).\n"
+         "  --json       un document JSON pour les outils de déploiement (voir le README).",
+         {"--detaille", "--json"},
          false,
          false},
         {"usage",
@@ -167,6 +172,8 @@ void LigneDeCommande::LisOption(const QString& option, const QString& valeur, bo
         detaille = true;
     else if (option == "--derniere-execution")
         derniereExecution = true;
+    else if (option == "--json")
+        json = true;
     else
         throw ErreurAgent(("option inconnue : " + option).toStdString());
 }
@@ -183,6 +190,7 @@ void LigneDeCommande::Verifie() const {
     const std::pair<bool, QString> propres[] = {{nonInteractif, "--non-interactif"},
                                                 {detaille, "--detaille"},
                                                 {derniereExecution, "--derniere-execution"},
+                                                {json, "--json"},
                                                 {!fichierHtml.isEmpty(), "--html"}};
     for (const auto& [donnee, nom] : propres) {
         if (donnee && !c->options.contains(nom))

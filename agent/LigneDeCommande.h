@@ -28,6 +28,7 @@ public:
     bool nonInteractif = false;
     bool detaille = false;
     bool derniereExecution = false;
+    bool json = false;
     QString fichierHtml;
 
 private:

@@ -20,6 +20,7 @@ TEST_F(TestsEntreesRefusees, UneEntreeIncorrecteNeChangeRienALaMachine) {
         {{"add"}, "la commande add attend le nom d’une application"},
         {{"add", "Thunderbird", "Postbox"}, "argument de trop : Postbox"},
         {{"list", "--detaille"}, "la commande list ne prend pas l’option --detaille"},
+        {{"add", "Thunderbird", "--json"}, "la commande add ne prend pas l’option --json"},
         {{"--langue", "de", "list"}, "langue inconnue : de (fr ou en)"},
         {{"list", "--vite"}, "option inconnue : --vite"},
         {{"add", "Eudora"}, "application inconnue : Eudora (le module connaît : Thunderbird, Postbox)"},
@@ -97,8 +98,9 @@ TEST_F(TestsEntreesRefusees, SansMachineDonneeLAgentPrendLaMachineDeDemonstratio
     const Execution premiere = AgentTelQuel({"list"}, donnees);
     EXPECT_EQ(premiere.code, 0) << premiere.erreurs.toStdString();
     EXPECT_TRUE(premiere.erreurs.contains("Machine de démonstration créée : " + demo));
-    EXPECT_TRUE(
-        premiere.sortie.contains("Thunderbird (Thunderbird.Multiversions.x86)\n  Logiciel présent : oui\n"));
+    EXPECT_TRUE(premiere.sortie.contains(
+        "Thunderbird (Thunderbird.Multiversions.x86)\n  État : connecteur non ajouté\n"))
+        << premiere.sortie.toStdString();
     const Execution seconde = AgentTelQuel({"journal", "--derniere-execution"}, donnees);
     EXPECT_EQ(seconde.code, 0);
     EXPECT_FALSE(seconde.erreurs.contains("Machine de démonstration créée"));
@@ -117,7 +119,7 @@ TEST_F(TestsEntreesRefusees, LAideDecritChaqueCommande) {
     const Execution generale = AgentTelQuel({"--help"});
     EXPECT_EQ(generale.code, 0);
     for (const char* commande :
-         {"list", "add APPLICATION", "remove APPLICATION", "diagnostic [--detaille]",
+         {"list [--json]", "add APPLICATION", "remove APPLICATION", "diagnostic [--detaille] [--json]",
           "usage APPLICATION [--html FICHIER]", "journal [--derniere-execution]", "lift APPLICATION"})
         EXPECT_TRUE(generale.sortie.contains(commande)) << commande;
     EXPECT_FALSE(generale.sortie.contains("auxiliaire-eleve"));

@@ -37,20 +37,22 @@ protected:
 TEST_F(TestsExecutions, LaListeMontreChaqueIntegrationEtSonEtat) {
     const Execution liste = Agent({"list"});
     ASSERT_EQ(liste.code, 0) << liste.erreurs.toStdString();
-    EXPECT_THAT(liste.sortie.toStdString(),
-                HasSubstr("Thunderbird (Thunderbird.Multiversions.x86)\n"
-                          "  Logiciel présent : oui\n"
-                          "  Emplacement : C:\\Program Files\\Mozilla Thunderbird\n"
-                          "  Version : 91\n"
-                          "  Compatibilité : Versions prises en charge : 68, 78, 91\n"));
-    EXPECT_THAT(liste.sortie.toStdString(),
-                HasSubstr("  Version du connecteur : 3.2.0\n"
-                          "  Version du connecteur installé :\n"
-                          "  Connecteur ajouté : non (Étape inachevée : Ajout du client de "
-                          "messagerie native)\n"
-                          "  Intégration abandonnée : non\n"));
-    EXPECT_THAT(liste.sortie.toStdString(), HasSubstr("Postbox (Postbox.Multiversions.x86)\n"
-                                                      "  Logiciel présent : non\n"));
+    EXPECT_EQ(liste.sortie.toStdString(), "Thunderbird (Thunderbird.Multiversions.x86)\n"
+                                          "  État : connecteur non ajouté\n"
+                                          "  À faire : ajoutez-le avec « add Thunderbird »\n"
+                                          "  Emplacement : C:\\Program Files\\Mozilla Thunderbird\n"
+                                          "  Version : 91\n"
+                                          "  Compatibilité : Versions prises en charge : 68, 78, 91\n"
+                                          "\n"
+                                          "    *Compatible avec l'Oubliex!\n"
+                                          "  Version du connecteur : 3.2.0\n"
+                                          "\n"
+                                          "Postbox (Postbox.Multiversions.x86)\n"
+                                          "  État : logiciel absent de cette machine\n"
+                                          "  Compatibilité : Versions prises en charge : 68, 78, 91\n"
+                                          "\n"
+                                          "    *Compatible avec l'Oubliex!\n"
+                                          "\n");
 }
 
 TEST_F(TestsExecutions, UnScriptAjouteEtRetireLeConnecteurEnRelancantLaCommande) {

@@ -19,6 +19,8 @@ TEST(TestsLigneDeCommande, LesOptionsSeLisentOuQuEllesSoient) {
     EXPECT_EQ(ligne.module, "/tmp/x.so");
     EXPECT_EQ(ligne.fichierHtml, "page.html");
     EXPECT_FALSE(ligne.aide);
+    EXPECT_FALSE(ligne.json);
+    EXPECT_TRUE(LigneDeCommande::Analyse({"diagnostic", "--json", "--detaille"}).json);
 
     const LigneDeCommande aide = LigneDeCommande::Analyse({"remove", "--help"});
     EXPECT_TRUE(aide.aide);

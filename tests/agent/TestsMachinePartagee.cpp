@@ -50,7 +50,8 @@ protected:
     void AucuneIntegrationAbandonnee() const {
         const Execution liste = Agent({"list"});
         EXPECT_EQ(liste.code, 0) << liste.erreurs.toStdString();
-        EXPECT_EQ(liste.sortie.count("  Intégration abandonnée : non\n"), 2) << liste.sortie.toStdString();
+        EXPECT_EQ(liste.sortie.count("  État : "), 2) << liste.sortie.toStdString();
+        EXPECT_FALSE(liste.sortie.contains("abandonnée")) << liste.sortie.toStdString();
     }
 };
 

@@ -21,14 +21,16 @@ TEST_F(TestsRapports, LeDiagnosticDonneChaqueIntegrationEtLeDossierDesFichiers) 
     ASSERT_EQ(sommaire.code, 0) << sommaire.erreurs.toStdString();
     const std::string texte = sommaire.sortie.toStdString();
     // The diagnostic integrations first, then the others.
-    EXPECT_THAT(texte, HasSubstr("Thunderbird (Thunderbird.VersionIndefinie.x86)\n"
+    EXPECT_THAT(texte, HasSubstr("Thunderbird : le logiciel installé, quelle que soit sa version "
+                                 "(Thunderbird.VersionIndefinie.x86)\n"
                                  "  Logiciel présent : Vrai\n"
                                  "  Emplacement du logiciel : C:\\Program Files\\Mozilla Thunderbird\n"
                                  "  Architecture : 32 bits\n"
                                  "  Version logiciel : 91\n"
                                  "  Logiciel compatible : Faux\n"));
     EXPECT_LT(texte.find("(Postbox.VersionIndefinie.x86)"), texte.find("(Thunderbird.Multiversions.x86)"));
-    EXPECT_THAT(texte, HasSubstr("Postbox (Postbox.Multiversions.x86)\n  Logiciel présent : Faux\n"));
+    EXPECT_THAT(texte, HasSubstr("Postbox : le connecteur, pour les versions prises en charge "
+                                 "(Postbox.Multiversions.x86)\n  Logiciel présent : Faux\n"));
     EXPECT_THAT(texte, Not(HasSubstr("Informations dans le registre de Vireline")));
     EXPECT_THAT(texte,
                 HasSubstr("Fichiers rassemblés : C:\\Users\\Utilisateur\\AppData\\Local\\Temp\\Vireline\\"
