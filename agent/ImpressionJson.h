@@ -22,9 +22,9 @@ public:
                     const QString& dossierHote);
 
 private:
-    static nlohmann::json Integration(const EtatIntegration& etat);
-    static nlohmann::json Bloc(const BlocDiagnostic& bloc);
-    void Ecris(const nlohmann::json& document);
+    static nlohmann::ordered_json Integration(const EtatIntegration& etat);
+    static nlohmann::ordered_json Bloc(const BlocDiagnostic& bloc);
+    void Ecris(const nlohmann::ordered_json& document);
 
     std::ostream& sortie;
 };
