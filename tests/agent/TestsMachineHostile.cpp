@@ -330,7 +330,10 @@ TEST_F(TestsMachineHostile, UneBombeEstRefuseeSansLaDeplier) {
     const Cas cas[] = {
         {"manifeste du paquet de l’agent",
          [&](const QString&) { Ecris(Racine() + kPaquetAgent, grosseBombe); }, kListe, 0,
-         "  Version du connecteur :\n  Version du connecteur installé :\n", kPaquetAgent},
+         // No connector version is known: no line says one.
+         "  Version : 91\n  Compatibilité : Versions prises en charge : 68, 78, 91\n\n"
+         "    *Compatible avec l'Oubliex!\n\nPostbox",
+         kPaquetAgent},
         {"manifeste du paquet d’un profil, diagnostic",
          [&](const QString&) { Ecris(Racine() + paquetProfil, grosseBombe); }, kDiagnostic, 0, "",
          paquetProfil},
