@@ -48,11 +48,11 @@ QString TexteAction(const EtatIntegration& etat) {
     case EtatIntegration::Abandonnee:
         return TexteAgent("levez l’abandon avec « %1 »").arg(commande);
     case EtatIntegration::NonAjoutee:
-        return TexteAgent("ajoutez-le avec « %1 »").arg(commande);
+        return TexteAgent("ajoutez le connecteur avec « %1 »").arg(commande);
     case EtatIntegration::AjoutInacheve:
         return TexteAgent("terminez l’ajout avec « %1 »").arg(commande);
     case EtatIntegration::MiseAJourDisponible:
-        return TexteAgent("mettez-le à jour avec « %1 »").arg(commande);
+        return TexteAgent("mettez à jour le connecteur avec « %1 »").arg(commande);
     default:
         return QString();
     }

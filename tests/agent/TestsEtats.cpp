@@ -92,7 +92,7 @@ TEST_F(TestsEtats, ChaqueEtatSeDitEnMotsEtEnJson) {
     HWND fenetre = nullptr;
     const std::string texteMiseAJour = std::string(kTitre) +
                                        "  État : mise à jour du connecteur disponible\n"
-                                       "  À faire : mettez-le à jour avec « add Thunderbird »\n" +
+                                       "  À faire : mettez à jour le connecteur avec « add Thunderbird »\n" +
                                        kFaits +
                                        "  Version du connecteur : 3.2.0\n"
                                        "  Version du connecteur installé : 3.1.0\n";
@@ -121,7 +121,7 @@ TEST_F(TestsEtats, ChaqueEtatSeDitEnMotsEtEnJson) {
         {"not-added", [&] { InstalleThunderbird(); },
          std::string(kTitre) +
              "  État : connecteur non ajouté\n"
-             "  À faire : ajoutez-le avec « add Thunderbird »\n" +
+             "  À faire : ajoutez le connecteur avec « add Thunderbird »\n" +
              kFaits + "  Version du connecteur : 3.2.0\n",
          EntreePresente("not-added")},
         {"running",
@@ -131,7 +131,7 @@ TEST_F(TestsEtats, ChaqueEtatSeDitEnMotsEtEnJson) {
          },
          std::string(kTitre) +
              "  État : connecteur non ajouté\n"
-             "  À faire : fermez Thunderbird, puis ajoutez-le avec « add Thunderbird »\n" +
+             "  À faire : fermez Thunderbird, puis ajoutez le connecteur avec « add Thunderbird »\n" +
              kFaits + "  Version du connecteur : 3.2.0\n",
          [] {
              json entree = EntreePresente("not-added");

@@ -39,7 +39,7 @@ TEST_F(TestsExecutions, LaListeMontreChaqueIntegrationEtSonEtat) {
     ASSERT_EQ(liste.code, 0) << liste.erreurs.toStdString();
     EXPECT_EQ(liste.sortie.toStdString(), "Thunderbird (Thunderbird.Multiversions.x86)\n"
                                           "  État : connecteur non ajouté\n"
-                                          "  À faire : ajoutez-le avec « add Thunderbird »\n"
+                                          "  À faire : ajoutez le connecteur avec « add Thunderbird »\n"
                                           "  Emplacement : C:\\Program Files\\Mozilla Thunderbird\n"
                                           "  Version : 91\n"
                                           "  Compatibilité : Versions prises en charge : 68, 78, 91\n"
