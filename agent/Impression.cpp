@@ -1,6 +1,8 @@
 #include "Impression.h"
 
-#include <QRegularExpression>
+#include "ImagesMachine.h"
+#include "RenduTerminal.h"
+#include "TexteAgent.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ const char* OuiNon(bool valeur) {
 
 } // namespace
 
-Impression::Impression(std::ostream& sortie_) : sortie(sortie_) {}
+Impression::Impression(std::ostream& sortie_, bool gras_) : sortie(sortie_), gras(gras_) {}
 
 void Impression::Titre(IIntegrationLogiciel& integration) {
     sortie << integration.DonneNomAffichage() << " (" << integration.DonneIdentifiant() << ")\n";
@@ -63,23 +65,61 @@ void Impression::Integration(IIntegrationLogiciel& integration) {
 }
 
 void Impression::Instruction(const InstructionEtapeIntegration& instruction) {
-    const auto& directives = instruction.directivesCourantes;
+    const auto directives = DirectivesMontrees(instruction);
     if (directives.empty())
-        sortie << "  Aucune instruction pour cette étape ; le journal en dit plus : vireline-agent journal "
-                  "--derniere-execution\n";
-    const std::size_t premiere =
-        instruction.directiveCourante < directives.size() ? instruction.directiveCourante : 0;
-    for (std::size_t i = 0; i < directives.size(); ++i) {
-        const auto& directive = directives[(premiere + i) % directives.size()];
-        if (directive)
-            sortie << Marge(SansFinDeLigne(MarkdownEnTexte(directive->texte)), "  | ", true) << '\n';
-    }
-    sortie << "  Boutons :";
+        sortie << "  "
+               << TexteAgent("Aucune instruction pour cette étape ; le journal en dit plus : vireline-agent "
+                             "journal --derniere-execution")
+                      .toStdString()
+               << '\n';
+    for (const auto& directive : directives)
+        sortie << Marge(UniChaine(Markdown(directive->texte, directive.get())), "  | ", true) << '\n';
+    sortie << "  " << TexteAgent("Boutons :").toStdString();
     for (const auto& action : {instruction.actionPrincipale, instruction.actionIgnorer}) {
         if (action)
             sortie << " [" << action->libelle << ']';
     }
     sortie << '\n';
+}
+
+std::vector<std::shared_ptr<DirectiveIntegration>>
+Impression::DirectivesMontrees(const InstructionEtapeIntegration& instruction) {
+    const auto& courantes = instruction.directivesCourantes;
+    const std::size_t premiere =
+        instruction.directiveCourante < courantes.size() ? instruction.directiveCourante : 0;
+    std::vector<std::shared_ptr<DirectiveIntegration>> montrees;
+    for (std::size_t i = 0; i < courantes.size(); ++i) {
+        if (const auto& directive = courantes[(premiere + i) % courantes.size()])
+            montrees.push_back(directive);
+    }
+    return montrees;
+}
+
+QString Impression::UrlImage(const DirectiveIntegration* directive, const QString& cible) {
+    if (cible.startsWith(QLatin1String("data:")))
+        return cible;
+    if (directive == nullptr)
+        return {};
+    for (const auto& image : directive->images) {
+        if (image && image->DonneNom().DonneQString() == cible)
+            return QString::fromStdString(image->DonneImage().DonneRepresentationSerialisee());
+    }
+    return {};
+}
+
+QString Impression::Markdown(const UniChaine& texte, const DirectiveIntegration* directive) const {
+    const RenduTerminal rendu(gras, [directive](const QString& cible, const QString& description) {
+        const QString url = UrlImage(directive, cible);
+        // An embedded image has lost its file name; its description stands for it.
+        const QString nom = cible.startsWith(QLatin1String("data:")) ? description : cible;
+        if (url.isEmpty())
+            return TexteAgent("[image : %1]").arg(nom);
+        QString erreur;
+        const QString chemin = ImagesMachine::Ecris(nom, url, erreur);
+        return chemin.isEmpty() ? TexteAgent("[image : %1, non écrite : %2]").arg(nom, erreur)
+                                : TexteAgent("[image : %1]").arg(chemin);
+    });
+    return rendu.Rends(texte.DonneQString());
 }
 
 void Impression::Diagnostic(IIntegrationLogiciel& integration, const DiagnosticDeBase& diagnostic) {
@@ -95,24 +135,8 @@ void Impression::Diagnostic(IIntegrationLogiciel& integration, const DiagnosticD
 }
 
 void Impression::Utilisation(const ContenuInfosUtilisation& contenu) {
-    sortie << "Sommaire :\n";
-    for (const auto& [titre, ancre] : contenu.sommaire)
-        sortie << "  - " << titre << " (#" << ancre << ")\n";
-    sortie << '\n' << MarkdownEnTexte(contenu.texte) << '\n';
-}
-
-UniChaine Impression::MarkdownEnTexte(const UniChaine& markdown) {
-    static const QRegularExpression image(QStringLiteral("!\\[([^\\]]*)\\]\\(\\s*([^)\\s]*)[^)]*\\)"));
-    const QString source = markdown.DonneQString();
-    QString texte;
-    int depuis = 0;
-    for (auto it = image.globalMatch(source); it.hasNext();) {
-        const QRegularExpressionMatch lien = it.next();
-        const QString cible = lien.captured(2);
-        const QString nom = cible.startsWith(QLatin1String("data:")) ? lien.captured(1) : cible;
-        texte += source.mid(depuis, lien.capturedStart() - depuis) + QStringLiteral("[image : ") + nom +
-                 QLatin1Char(']');
-        depuis = lien.capturedEnd();
-    }
-    return UniChaine(texte + source.mid(depuis));
+    sortie << TexteAgent("Sommaire :").toStdString() << '\n';
+    for (const auto& entree : contenu.sommaire)
+        sortie << "  - " << entree.first << '\n';
+    sortie << '\n' << Markdown(contenu.texte, nullptr).toStdString() << '\n';
 }
