@@ -44,7 +44,8 @@ QString ImagesMachine::Ecris(const QString& nom, const QString& urlDonnees, QStr
         erreur = TexteAgent("ce n’est pas une image PNG");
         return {};
     }
-    const QString chemin = dossier + QLatin1Char('/') + NomDeFichier(nom, *decodage);
+    const QByteArray& png = *decodage;
+    const QString chemin = dossier + QLatin1Char('/') + NomDeFichier(nom, png);
     // Looked at before the folder is made and again before writing: a link
     // planted on the way would lead the file out of the machine folder.
     erreur = FichiersHote::VerifieFichierMachine(chemin);
@@ -55,8 +56,7 @@ QString ImagesMachine::Ecris(const QString& nom, const QString& urlDonnees, QStr
     if (!erreur.isEmpty())
         return {};
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*decodage) != decodage->size() ||
-        !fichier.commit()) {
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(png) != png.size() || !fichier.commit()) {
         erreur = fichier.errorString();
         return {};
     }

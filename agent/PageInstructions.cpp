@@ -26,7 +26,7 @@ std::string PageInstructions::Directive(const DirectiveIntegration& directive) {
         // The images are named by their file; the page carries them within.
         for (cmark_node* image : DocumentHtml::Noeuds(document, CMARK_NODE_IMAGE)) {
             const std::string url =
-                Impression::UrlImage(directive, QString::fromUtf8(cmark_node_get_url(image))).toStdString();
+                Impression::UrlImage(&directive, QString::fromUtf8(cmark_node_get_url(image))).toStdString();
             if (!url.empty())
                 cmark_node_set_url(image, url.c_str());
         }

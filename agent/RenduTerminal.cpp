@@ -1,5 +1,6 @@
 #include "RenduTerminal.h"
 
+#include <QStringList>
 #include <cmark.h>
 #include <cstdlib>
 #include <memory>

@@ -1,3 +1,5 @@
 #include "TexteAgent.h"
 
-QString TexteAgent(const char* texteFrancais) { return QString::fromUtf8(texteFrancais); }
+QString TexteAgent(const char* texteFrancais) {
+    return QString::fromUtf8(texteFrancais);
+}

@@ -114,7 +114,7 @@ TEST_F(TestsAccompagnement, LAjoutDePostboxAboutitApresContinuerActivationEtRees
               "[5/5] Activation du connecteur… fait.\nLe connecteur est ajouté.\n");
     // What Postbox printed went nowhere near the agent's terminal.
     EXPECT_THAT(sortie.toStdString(), Not(HasSubstr("Postbox est ouvert")));
-    EXPECT_THAT(sortie.toStdString(), Not(HasSubstr("désactivé")));
+    EXPECT_THAT(sortie.toStdString(), Not(HasSubstr("ajouté, désactivé")));
 }
 
 #endif

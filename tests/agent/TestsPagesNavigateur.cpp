@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gmock/gmock.h>
 
 namespace {

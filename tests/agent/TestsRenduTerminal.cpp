@@ -4,6 +4,7 @@
 #include "TerminalDeTest.h"
 
 #include <QFile>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
