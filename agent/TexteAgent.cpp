@@ -1,5 +1,3 @@
 #include "TexteAgent.h"
 
-QString TexteAgent(const char* texteFrancais) {
-    return QString::fromUtf8(texteFrancais);
-}
+QString TexteAgent(const char* texteFrancais) { return QString::fromUtf8(texteFrancais); }
