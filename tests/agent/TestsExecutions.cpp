@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 
 #include <gmock/gmock.h>
@@ -139,6 +140,22 @@ TEST_F(TestsExecutions, LesInstructionsMontreesSEcriventAussiEnHtml) {
     EXPECT_THAT(suite.sortie.toStdString(),
                 HasSubstr("Aucune instruction n’a été montrée : la page HTML n’est pas écrite.\n"));
     EXPECT_FALSE(QFile::exists(fichier));
+}
+
+// A link planted where the images go: the instruction names the image and why it
+// is not written, and nothing lands outside the machine folder.
+TEST_F(TestsExecutions, UneImageQuiNePeutPasEtreEcriteEstNommeeAvecLaRaison) {
+    QTemporaryDir dehors;
+    ASSERT_TRUE(dehors.isValid());
+    ASSERT_TRUE(QDir().mkpath(Racine() + "/agent"));
+    ASSERT_TRUE(QFile::link(dehors.path(), Racine() + "/agent/images"));
+    const Execution ajout = Agent({"add", "thunderbird"});
+    EXPECT_EQ(ajout.code, 1) << ajout.erreurs.toStdString();
+    EXPECT_THAT(ajout.sortie.toStdString(),
+                HasSubstr("  | [image : activation-thunderbird.png, non écrite : son dossier " +
+                          Racine().toStdString() +
+                          "/agent/images est un lien symbolique, il n’est pas suivi]\n"));
+    EXPECT_TRUE(QDir(dehors.path()).isEmpty());
 }
 
 // A page that cannot be written stops the command before it changes the machine.
