@@ -6,6 +6,7 @@
 #include "ChargeurModule.h"
 #include "ChoixMachine.h"
 #include "DiagnosticCorvikInfos.h"
+#include "DocumentHtml.h"
 #include "EtatIntegration.h"
 #include "ExecutionIntegration.h"
 #include "Impression.h"
@@ -15,16 +16,17 @@
 #include "PageUtilisation.h"
 #include "Processus.h"
 #include "ReglagesMachine.h"
+#include "RenduTerminal.h"
 #include "RoutinesConnexionVireline.h"
 #include "RoutinesFichier.h"
 #include "ServiceHoteAgent.h"
+#include "TexteAgent.h"
 #include "Traductions.h"
 #include "VerificationMachine.h"
 #include "VerrouFichier.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QVariantMap>
 #include <ext/stdio_filebuf.h>
 #include <unistd.h>
@@ -131,6 +133,9 @@ CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
     ChargeurModule module(cheminModule);
     if (!ligne.application.isEmpty())
         VerifieApplication(module, ligne.application);
+    // A page that cannot be written is refused before the machine changes at all.
+    if (ChangeLaMachine(ligne) && !ligne.fichierHtml.isEmpty())
+        DocumentHtml::VerifieEcriture(ligne.fichierHtml);
     if (ChangeLaMachine(ligne))
         VerificationMachine::VerifieMarqueurs();
     DebuteCommande(ligne);
@@ -193,8 +198,8 @@ CodeSortie Agent::Liste(const LigneDeCommande& ligne, const CatalogueIntegration
 CodeSortie Agent::Execution(const LigneDeCommande& ligne, IIntegrationLogiciel& integration,
                             ServiceHoteAgent& service) {
     Interlocuteur interlocuteur(entree, sortie, !ligne.nonInteractif && Interlocuteur::EntreeEstUnTerminal());
-    Impression impression(sortie);
-    return ExecutionIntegration(integration, service, interlocuteur, impression)
+    Impression impression(sortie, RenduTerminal::SortieEnGras());
+    return ExecutionIntegration(integration, service, interlocuteur, impression, ligne.fichierHtml)
         .Effectue(ligne.commande == QLatin1String("add") ? ExecutionIntegration::Ajout
                                                          : ExecutionIntegration::Retrait);
 }
@@ -226,22 +231,20 @@ CodeSortie Agent::Diagnostic(const LigneDeCommande& ligne, const ChargeurModule&
 
 CodeSortie Agent::Utilisation(const LigneDeCommande& ligne, IIntegrationLogiciel& integration) {
     if (!integration.PossedeInfosUtilisation()) {
-        sortie << "Aucune page d’utilisation pour " << integration.DonneNomAffichage() << ".\n";
+        sortie << TexteAgent("Aucune page d’utilisation pour %1.")
+                      .arg(integration.DonneNomAffichage().DonneQString())
+                      .toStdString()
+               << '\n';
         return Inachevee;
     }
     const ContenuInfosUtilisation contenu = integration.DonneInfosUtilisation();
     if (ligne.fichierHtml.isEmpty()) {
-        Impression(sortie).Utilisation(contenu);
+        Impression(sortie, RenduTerminal::SortieEnGras()).Utilisation(contenu);
         return Reussite;
     }
-    const QByteArray html =
-        QByteArray::fromStdString(PageUtilisation(contenu, integration.DonneNomAffichage()).Html());
-    QSaveFile fichier(ligne.fichierHtml);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(html) != html.size() || !fichier.commit())
-        throw ErreurAgent(
-            ("impossible d’écrire la page : " + ligne.fichierHtml + " (" + fichier.errorString() + ")")
-                .toStdString());
-    sortie << "Page d’utilisation écrite : " << ligne.fichierHtml.toStdString() << '\n';
+    DocumentHtml::Ecris(ligne.fichierHtml,
+                        PageUtilisation(contenu, integration.DonneNomAffichage().DonneQString()).Html());
+    sortie << TexteAgent("Page d’utilisation écrite : %1").arg(ligne.fichierHtml).toStdString() << '\n';
     return Reussite;
 }
 

@@ -1,101 +1,148 @@
 #include "ExecutionIntegration.h"
 
+#include "DocumentHtml.h"
 #include "JournalAbs.h"
+#include "TexteAgent.h"
 
 #include <algorithm>
 
+namespace {
+
+std::string Texte(const QString& texte) {
+    return texte.toStdString();
+}
+
+QString Annonce(IEtapeIntegration& etape, std::size_t rang, std::size_t nombre) {
+    return QStringLiteral("[%1/%2] ").arg(rang).arg(nombre) + etape.DonneTitre().DonneQString();
+}
+
+} // namespace
+
 ExecutionIntegration::ExecutionIntegration(IIntegrationLogiciel& integration_, ServiceHoteAgent& service_,
-                                           Interlocuteur& interlocuteur_, Impression& impression_)
+                                           Interlocuteur& interlocuteur_, Impression& impression_,
+                                           const QString& fichierHtml_)
     : integration(integration_), service(service_), interlocuteur(interlocuteur_), impression(impression_),
-      sortie(impression_.Flux()) {}
+      sortie(impression_.Flux()), fichierHtml(fichierHtml_) {}
 
 CodeSortie ExecutionIntegration::Effectue(Sens sens) {
     ajout = sens == Ajout;
     debutExecution = Journal::Taille();
     const CodeSortie code = Deroule();
     // A failure that did not stop the run is still the user's to know.
-    AfficheCauses(debutExecution, "  Attention : ");
+    AfficheCauses(debutExecution, TexteAgent("  Attention : "));
+    if (!fichierHtml.isEmpty() && !page)
+        sortie << Texte(TexteAgent("Aucune instruction n’a été montrée : la page HTML n’est pas écrite."))
+               << '\n';
     return code;
 }
 
 CodeSortie ExecutionIntegration::Deroule() {
     const UniChaine nom = integration.DonneNomAffichage();
-    sortie << (ajout ? "Ajout du connecteur à " : "Retrait du connecteur de ") << nom << '\n';
+    sortie << Texte(
+                  (ajout ? TexteAgent("Ajout du connecteur à %1") : TexteAgent("Retrait du connecteur de %1"))
+                      .arg(nom.DonneQString()))
+           << '\n';
     // An abandoned integration has discovered nothing, not even its software.
     if (integration.EstIntegrationAbandonnee()) {
-        sortie << "  L’intégration est abandonnée ; levez l’abandon avec « lift "
-               << integration.DonneNomApplication() << " ».\n";
+        sortie << "  "
+               << Texte(TexteAgent("L’intégration est abandonnée ; levez l’abandon avec « lift %1 ».")
+                            .arg(integration.DonneNomApplication().DonneQString()))
+               << '\n';
         return Inachevee;
     }
     if (!integration.LogicielEstPresent()) {
-        sortie << "  " << nom << " est absent de cette machine.\n";
+        sortie << "  " << Texte(TexteAgent("%1 est absent de cette machine.").arg(nom.DonneQString()))
+               << '\n';
         return Inachevee;
     }
-    sortie << "  Version du logiciel : " << integration.DonneVersionLogiciel() << '\n';
+    sortie << "  "
+           << Texte(TexteAgent("Version du logiciel : %1")
+                        .arg(integration.DonneVersionLogiciel().DonneQString()))
+           << '\n';
     UniChaine message;
     if (EstFaite(message)) {
-        sortie << (ajout ? "  Le connecteur est déjà ajouté.\n" : "  Le connecteur est déjà retiré.\n");
+        sortie << "  "
+               << Texte(ajout ? TexteAgent("Le connecteur est déjà ajouté.")
+                              : TexteAgent("Le connecteur est déjà retiré."))
+               << '\n';
         return Reussite;
     }
     if (!message.EstVide())
         sortie << "  " << message << '\n';
     // The helper builds its own integrations only now, once this process holds no run marker.
     service.DemarreAuxiliaire();
-    sortie << "  Prérequis… " << std::flush;
+    sortie << "  " << Texte(TexteAgent("Prérequis… ")) << std::flush;
     const qint64 debutPrerequis = Journal::Taille();
     if (!service.EffectuePrerequis(integration.DonneIdentifiant(), ajout)) {
-        sortie << "inachevés.\n";
-        AfficheCauses(debutPrerequis);
+        sortie << Texte(TexteAgent("inachevés.")) << '\n';
+        AfficheCauses(debutPrerequis, TexteAgent("  Cause : "));
         return Inachevee;
     }
-    sortie << "effectués.\n";
+    sortie << Texte(TexteAgent("effectués.")) << '\n';
 
     ListeEtapes etapes;
     ajout ? integration.DonneEtapesAjout(etapes) : integration.DonneEtapesSuppression(etapes);
     for (std::size_t i = 0; i < etapes.size(); ++i) {
         if (!etapes[i])
             continue;
-        switch (EffectueEtape(*etapes[i], i + 1, etapes.size())) {
-        case Reussie:
-            continue;
-        case EnAttente:
-            sortie << "L’étape attend l’utilisateur : relancez la commande une fois fait.\n";
-            break;
-        case Ignoree:
-            sortie << "Intégration ignorée.\n";
-            break;
-        case Quittee:
-            sortie << "Exécution interrompue.\n";
-            break;
-        case SansInstruction:
-            sortie << "L’étape n’a pas abouti et ne donne aucune instruction.\n";
-            break;
-        }
-        return Inachevee;
+        if (const Issue issue = EffectueEtape(*etapes[i], i + 1, etapes.size()); issue != Reussie)
+            return Arrete(issue);
     }
-    return Termine();
+    return Termine(etapes);
+}
+
+CodeSortie ExecutionIntegration::Arrete(Issue issue) {
+    switch (issue) {
+    case EnAttente:
+        sortie << Texte(TexteAgent("L’étape attend l’utilisateur : relancez la commande une fois fait."))
+               << '\n';
+        break;
+    case Ignoree:
+        sortie << Texte(TexteAgent("Intégration ignorée.")) << '\n';
+        break;
+    case Quittee:
+        sortie << Texte(TexteAgent("Exécution interrompue.")) << '\n';
+        break;
+    case SansInstruction:
+        sortie << Texte(TexteAgent("L’étape n’a pas abouti et ne donne aucune instruction.")) << '\n';
+        break;
+    case Reussie:
+        return Reussite;
+    }
+    return Inachevee;
 }
 
 ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegration& etape, std::size_t rang,
                                                                 std::size_t nombre) {
-    const auto annonce = [&] {
-        sortie << '[' << rang << '/' << nombre << "] " << etape.DonneTitre() << "… " << std::flush;
-    };
-    annonce();
-    qint64 debut = Journal::Taille();
-    bool reussie = etape.EffectueEtape();
+    const QString annonce = Annonce(etape, rang, nombre);
+    sortie << Texte(annonce) << "… " << std::flush;
+    debutEtape = Journal::Taille();
+    return AccompagneEtape(etape, annonce, etape.EffectueEtape(), !etape.EstActionManuelle());
+}
+
+ExecutionIntegration::Issue ExecutionIntegration::ReprendsEtape(IEtapeIntegration& etape, std::size_t rang,
+                                                                std::size_t nombre) {
+    const QString annonce = Annonce(etape, rang, nombre);
+    sortie << Texte(annonce) << "… ";
+    debutEtape = Journal::Taille();
+    return AccompagneEtape(etape, annonce, false, true);
+}
+
+ExecutionIntegration::Issue ExecutionIntegration::AccompagneEtape(IEtapeIntegration& etape,
+                                                                  const QString& annonce, bool reussie,
+                                                                  bool reessai) {
     for (;;) {
         if (reussie) {
-            sortie << "fait.\n";
+            sortie << Texte(TexteAgent("fait.")) << '\n';
             return Reussie;
         }
-        sortie << "inachevée.\n";
-        AfficheCauses(debut);
+        sortie << Texte(TexteAgent("inachevée.")) << '\n';
+        AfficheCauses(debutEtape, TexteAgent("  Cause : "));
         const std::shared_ptr<InstructionEtapeIntegration> instruction = etape.DonneInstruction();
         if (!instruction || !instruction->actionPrincipale || !instruction->actionIgnorer)
             return SansInstruction;
-        etape.EstActionManuelle() ? instruction->PrepareContinuer() : instruction->PrepareReessai();
-        impression.Instruction(*instruction);
+        reessai ? instruction->PrepareReessai() : instruction->PrepareContinuer();
+        MontreInstruction(annonce, *instruction);
         if (!interlocuteur.EstInteractif())
             return EnAttente;
         const auto principale = instruction->actionPrincipale;
@@ -107,19 +154,39 @@ ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegratio
         case Interlocuteur::BoutonPrincipal:
             break;
         }
-        annonce();
-        debut = Journal::Taille();
+        sortie << Texte(annonce) << "… " << std::flush;
+        debutEtape = Journal::Taille();
         reussie = principale->typeAction == Continuer ? etape.EffectueEtapeSurContinuer()
                                                       : etape.EffectueEtapeSurReessayer();
     }
 }
 
-void ExecutionIntegration::AfficheCauses(qint64 depuis, const char* entete) {
+void ExecutionIntegration::MontreInstruction(const QString& annonce,
+                                             const InstructionEtapeIntegration& instruction) {
+    impression.Instruction(instruction);
+    if (fichierHtml.isEmpty())
+        return;
+    const bool premiere = !page;
+    if (premiere)
+        page.emplace(integration.DonneNomAffichage().DonneQString());
+    page->Ajoute(annonce, instruction);
+    try {
+        DocumentHtml::Ecris(fichierHtml, page->Html());
+    } catch (const ErreurAgent& e) {
+        // The run goes on: the terminal shows the same instruction.
+        sortie << Texte(TexteAgent("  Attention : ")) << e.what() << '\n';
+        return;
+    }
+    if (premiere)
+        sortie << "  " << Texte(TexteAgent("Instructions en HTML : %1").arg(fichierHtml)) << '\n';
+}
+
+void ExecutionIntegration::AfficheCauses(qint64 depuis, const QString& entete) {
     for (const QString& cause : Journal::LisEchecs(depuis)) {
         if (std::find(causesAffichees.begin(), causesAffichees.end(), cause) != causesAffichees.end())
             continue;
         causesAffichees.push_back(cause);
-        sortie << entete << cause.toStdString() << '\n';
+        sortie << Texte(entete) << cause.toStdString() << '\n';
     }
 }
 
@@ -128,22 +195,51 @@ bool ExecutionIntegration::EstFaite(UniChaine& message) {
     const bool faite = ajout ? integration.EstIntegrationInstallee(message, elevationRequise)
                              : integration.EstIntegrationDesinstallee(message, elevationRequise);
     if (!faite && elevationRequise)
-        message += " (droits d’administrateur requis)";
+        message += UniChaine(TexteAgent(" (droits d’administrateur requis)"));
     return faite;
 }
 
-CodeSortie ExecutionIntegration::Termine() {
-    UniChaine message;
-    const bool faite = EstFaite(message);
+std::optional<std::size_t> ExecutionIntegration::EtapeInachevee(const ListeEtapes& etapes) {
+    // The same steps as the final check asks, in the same order.
+    for (std::size_t i = 0; i < etapes.size(); ++i) {
+        const auto& etape = etapes[i];
+        if (!etape || !etape->EstVisible() || etape->EstVerifieEnExecution())
+            continue;
+        UniChaine message;
+        if (!etape->VerifieEtape(message))
+            return i;
+    }
+    return std::nullopt;
+}
+
+CodeSortie ExecutionIntegration::Termine(const ListeEtapes& etapes) {
+    for (;;) {
+        UniChaine message;
+        const bool faite = EstFaite(message);
+        const std::optional<std::size_t> rang =
+            faite || !interlocuteur.EstInteractif() ? std::nullopt : EtapeInachevee(etapes);
+        if (!rang || integration.EstIntegrationAbandonnee())
+            return Conclus(faite, message);
+        sortie << Texte(TexteAgent("Vérification : %1").arg(message.DonneQString())) << '\n';
+        if (const Issue issue = ReprendsEtape(*etapes[*rang], *rang + 1, etapes.size()); issue != Reussie)
+            return Arrete(issue);
+    }
+}
+
+CodeSortie ExecutionIntegration::Conclus(bool faite, const UniChaine& message) {
     if (integration.EstIntegrationAbandonnee()) {
-        sortie << "L’intégration a été abandonnée pendant l’exécution.\n";
+        sortie << Texte(TexteAgent("L’intégration a été abandonnée pendant l’exécution.")) << '\n';
         return Inachevee;
     }
     if (faite) {
-        sortie << (ajout ? "Le connecteur est ajouté.\n" : "Le connecteur est retiré.\n");
+        sortie << Texte(ajout ? TexteAgent("Le connecteur est ajouté.")
+                              : TexteAgent("Le connecteur est retiré."))
+               << '\n';
         return Reussite;
     }
-    sortie << (ajout ? "Le connecteur n’est pas ajouté : " : "Le connecteur n’est pas retiré : ") << message
+    sortie << Texte((ajout ? TexteAgent("Le connecteur n’est pas ajouté : %1")
+                           : TexteAgent("Le connecteur n’est pas retiré : %1"))
+                        .arg(message.DonneQString()))
            << '\n';
     return Inachevee;
 }

@@ -3,23 +3,29 @@
 // version, whether there is anything to do, the prerequisite batch (in the
 // elevated helper), then every visible step in order. A step that stays
 // unfinished shows its instruction; the user chooses its main button, which
-// performs it again, or ignores the integration, or quits.
+// performs it again, or ignores the integration, or quits. A user who is there
+// is also led back to the step that the final check finds unfinished, since
+// the client started by a step may change what it left.
 
 #include "ErreurAgent.h"
 #include "IIntegrationLogiciel.h"
 #include "Impression.h"
 #include "Interlocuteur.h"
+#include "PageInstructions.h"
 #include "ServiceHoteAgent.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class ExecutionIntegration {
 public:
     enum Sens { Ajout, Retrait };
 
+    // With `fichierHtml`, every instruction shown is written there as an HTML page too.
     ExecutionIntegration(IIntegrationLogiciel& integration, ServiceHoteAgent& service,
-                         Interlocuteur& interlocuteur, Impression& impression);
+                         Interlocuteur& interlocuteur, Impression& impression,
+                         const QString& fichierHtml = QString());
 
     // Reussite when the connector counts as added (removed) at the end, Inachevee
     // otherwise: software absent, integration abandoned, a step waiting for the
@@ -32,19 +38,31 @@ private:
     enum Issue { Reussie, EnAttente, Ignoree, Quittee, SansInstruction };
 
     Issue EffectueEtape(IEtapeIntegration& etape, std::size_t rang, std::size_t nombre);
+    // Back to a step that was done but is found unfinished: its instruction for another try.
+    Issue ReprendsEtape(IEtapeIntegration& etape, std::size_t rang, std::size_t nombre);
+    // From the step's first result on, until it is done or the user stops.
+    Issue AccompagneEtape(IEtapeIntegration& etape, const QString& annonce, bool reussie, bool reessai);
+    void MontreInstruction(const QString& annonce, const InstructionEtapeIntegration& instruction);
+    CodeSortie Arrete(Issue issue);
     // EstIntegrationInstallee or EstIntegrationDesinstallee.
     bool EstFaite(UniChaine& message);
+    // The first visible step that the final check asks and finds unfinished.
+    std::optional<std::size_t> EtapeInachevee(const ListeEtapes& etapes);
     // The causes of failure journaled since `depuis` and not shown yet, one line
     // each, after `entete`.
-    void AfficheCauses(qint64 depuis, const char* entete = "  Cause : ");
-    CodeSortie Termine();
+    void AfficheCauses(qint64 depuis, const QString& entete);
+    CodeSortie Termine(const ListeEtapes& etapes);
+    CodeSortie Conclus(bool faite, const UniChaine& message);
 
     IIntegrationLogiciel& integration;
     ServiceHoteAgent& service;
     Interlocuteur& interlocuteur;
     Impression& impression;
     std::ostream& sortie;
+    QString fichierHtml;
+    std::optional<PageInstructions> page;
     bool ajout = true;
     qint64 debutExecution = 0;
+    qint64 debutEtape = 0;
     std::vector<QString> causesAffichees;
 };

@@ -1,8 +1,8 @@
 #include "Impression.h"
 
+#include "ImagesMachine.h"
+#include "RenduTerminal.h"
 #include "TexteAgent.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -68,7 +68,7 @@ QString TexteAFaire(const EtatIntegration& etat) {
 
 } // namespace
 
-Impression::Impression(std::ostream& sortie_) : sortie(sortie_) {}
+Impression::Impression(std::ostream& sortie_, bool gras_) : sortie(sortie_), gras(gras_) {}
 
 void Impression::Titre(const QString& titre, const QString& identifiant) {
     sortie << titre.toStdString() << " (" << identifiant.toStdString() << ")\n";
@@ -99,23 +99,61 @@ void Impression::Integration(const EtatIntegration& etat) {
 }
 
 void Impression::Instruction(const InstructionEtapeIntegration& instruction) {
-    const auto& directives = instruction.directivesCourantes;
+    const auto directives = DirectivesMontrees(instruction);
     if (directives.empty())
-        sortie << "  Aucune instruction pour cette étape ; le journal en dit plus : vireline-agent journal "
-                  "--derniere-execution\n";
-    const std::size_t premiere =
-        instruction.directiveCourante < directives.size() ? instruction.directiveCourante : 0;
-    for (std::size_t i = 0; i < directives.size(); ++i) {
-        const auto& directive = directives[(premiere + i) % directives.size()];
-        if (directive)
-            sortie << Marge(SansFinDeLigne(MarkdownEnTexte(directive->texte)), "  | ", true) << '\n';
-    }
-    sortie << "  Boutons :";
+        sortie << "  "
+               << TexteAgent("Aucune instruction pour cette étape ; le journal en dit plus : vireline-agent "
+                             "journal --derniere-execution")
+                      .toStdString()
+               << '\n';
+    for (const auto& directive : directives)
+        sortie << Marge(UniChaine(Markdown(directive->texte, directive.get())), "  | ", true) << '\n';
+    sortie << "  " << TexteAgent("Boutons :").toStdString();
     for (const auto& action : {instruction.actionPrincipale, instruction.actionIgnorer}) {
         if (action)
             sortie << " [" << action->libelle << ']';
     }
     sortie << '\n';
+}
+
+std::vector<std::shared_ptr<DirectiveIntegration>>
+Impression::DirectivesMontrees(const InstructionEtapeIntegration& instruction) {
+    const auto& courantes = instruction.directivesCourantes;
+    const std::size_t premiere =
+        instruction.directiveCourante < courantes.size() ? instruction.directiveCourante : 0;
+    std::vector<std::shared_ptr<DirectiveIntegration>> montrees;
+    for (std::size_t i = 0; i < courantes.size(); ++i) {
+        if (const auto& directive = courantes[(premiere + i) % courantes.size()])
+            montrees.push_back(directive);
+    }
+    return montrees;
+}
+
+QString Impression::UrlImage(const DirectiveIntegration* directive, const QString& cible) {
+    if (cible.startsWith(QLatin1String("data:")))
+        return cible;
+    if (directive == nullptr)
+        return {};
+    for (const auto& image : directive->images) {
+        if (image && image->DonneNom().DonneQString() == cible)
+            return QString::fromStdString(image->DonneImage().DonneRepresentationSerialisee());
+    }
+    return {};
+}
+
+QString Impression::Markdown(const UniChaine& texte, const DirectiveIntegration* directive) const {
+    const RenduTerminal rendu(gras, [directive](const QString& cible, const QString& description) {
+        const QString url = UrlImage(directive, cible);
+        // An embedded image has lost its file name; its description stands for it.
+        const QString nom = cible.startsWith(QLatin1String("data:")) ? description : cible;
+        if (url.isEmpty())
+            return TexteAgent("[image : %1]").arg(nom);
+        QString erreur;
+        const QString chemin = ImagesMachine::Ecris(nom, url, erreur);
+        return chemin.isEmpty() ? TexteAgent("[image : %1, non écrite : %2]").arg(nom, erreur)
+                                : TexteAgent("[image : %1]").arg(chemin);
+    });
+    return rendu.Rends(texte.DonneQString());
 }
 
 void Impression::Diagnostic(const BlocDiagnostic& bloc) {
@@ -132,10 +170,10 @@ void Impression::FichiersRassembles(const QString& dossier, const QString& dossi
 }
 
 void Impression::Utilisation(const ContenuInfosUtilisation& contenu) {
-    sortie << "Sommaire :\n";
-    for (const auto& [titre, ancre] : contenu.sommaire)
-        sortie << "  - " << titre << " (#" << ancre << ")\n";
-    sortie << '\n' << MarkdownEnTexte(contenu.texte) << '\n';
+    sortie << TexteAgent("Sommaire :").toStdString() << '\n';
+    for (const auto& entree : contenu.sommaire)
+        sortie << "  - " << entree.first << '\n';
+    sortie << '\n' << Markdown(contenu.texte, nullptr).toStdString() << '\n';
 }
 
 UniChaine Impression::SansFinDeLigne(const UniChaine& texte) {
@@ -143,20 +181,4 @@ UniChaine Impression::SansFinDeLigne(const UniChaine& texte) {
     while (q.endsWith(QLatin1Char('\n')) || q.endsWith(QLatin1Char('\r')))
         q.chop(1);
     return UniChaine(q);
-}
-
-UniChaine Impression::MarkdownEnTexte(const UniChaine& markdown) {
-    static const QRegularExpression image(QStringLiteral("!\\[([^\\]]*)\\]\\(\\s*([^)\\s]*)[^)]*\\)"));
-    const QString source = markdown.DonneQString();
-    QString texte;
-    int depuis = 0;
-    for (auto it = image.globalMatch(source); it.hasNext();) {
-        const QRegularExpressionMatch lien = it.next();
-        const QString cible = lien.captured(2);
-        const QString nom = cible.startsWith(QLatin1String("data:")) ? lien.captured(1) : cible;
-        texte += source.mid(depuis, lien.capturedStart() - depuis) + QStringLiteral("[image : ") + nom +
-                 QLatin1Char(']');
-        depuis = lien.capturedEnd();
-    }
-    return UniChaine(texte + source.mid(depuis));
 }

@@ -1,5 +1,7 @@
 #pragma once
-// What the agent prints of the module's objects, as plain text.
+// What the agent prints of the module's objects, as text for a terminal; the
+// Markdown of instructions and usage pages is rendered, each image shown by its
+// file in the machine folder.
 
 #include "BlocDiagnostic.h"
 #include "ContenuInfosUtilisation.h"
@@ -7,11 +9,14 @@
 #include "InstructionEtapeIntegration.h"
 
 #include <QString>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 class Impression {
 public:
-    explicit Impression(std::ostream& sortie);
+    // `gras`: the output is a terminal that shows bold.
+    explicit Impression(std::ostream& sortie, bool gras = false);
 
     std::ostream& Flux() { return sortie; }
 
@@ -26,16 +31,22 @@ public:
     // The table of contents, then the text.
     void Utilisation(const ContenuInfosUtilisation& contenu);
 
-    // Markdown with every image shown by its name: the file name of the link, or
-    // its description when the image is already embedded as a data URL.
-    static UniChaine MarkdownEnTexte(const UniChaine& markdown);
     // The text without the line feeds that end it.
     static UniChaine SansFinDeLigne(const UniChaine& texte);
+    // The selected directives of an instruction, from the one shown first.
+    static std::vector<std::shared_ptr<DirectiveIntegration>>
+    DirectivesMontrees(const InstructionEtapeIntegration& instruction);
+    // The data URL of an image of the directive (given as a file name, or already
+    // as a data URL); empty when the directive has no such image.
+    static QString UrlImage(const DirectiveIntegration* directive, const QString& cible);
 
 private:
     void Titre(const QString& titre, const QString& identifiant);
     void Propriete(const UniChaine& libelle, const UniChaine& valeur, const char* marge = "  ");
     void ProprieteSiConnue(const QString& libelle, const QString& valeur);
+    // Markdown as the terminal shows it, its images written as files.
+    QString Markdown(const UniChaine& texte, const DirectiveIntegration* directive) const;
 
     std::ostream& sortie;
+    bool gras;
 };

@@ -1,5 +1,7 @@
 #include "Interlocuteur.h"
 
+#include "TexteAgent.h"
+
 #include <unistd.h>
 
 Interlocuteur::Interlocuteur(std::istream& entree_, std::ostream& sortie_, bool interactif_)
@@ -11,8 +13,9 @@ bool Interlocuteur::EntreeEstUnTerminal() {
 
 Interlocuteur::Reponse Interlocuteur::Demande(const UniChaine& principal, const UniChaine& ignorer) {
     for (;;) {
-        sortie << "  [1] " << principal << "   [2] " << ignorer
-               << "   [q] Quitter\n  Votre choix : " << std::flush;
+        sortie << "  [1] " << principal << "   [2] " << ignorer << "   "
+               << TexteAgent("[q] Quitter").toStdString() << "\n  "
+               << TexteAgent("Votre choix : ").toStdString() << std::flush;
         std::string reponse;
         if (!std::getline(entree, reponse))
             return Quitter;
@@ -22,6 +25,6 @@ Interlocuteur::Reponse Interlocuteur::Demande(const UniChaine& principal, const 
             return BoutonIgnorer;
         if (reponse == "q" || reponse == "Q")
             return Quitter;
-        sortie << "  Réponse non comprise : tapez 1, 2 ou q.\n";
+        sortie << "  " << TexteAgent("Réponse non comprise : tapez 1, 2 ou q.").toStdString() << '\n';
     }
 }

@@ -38,16 +38,19 @@ const std::vector<Commande>& Commandes() {
          "ses directives et ses boutons et demande quoi faire.\n"
          "  --non-interactif   s’arrête à la première étape qui attend l’utilisateur, affiche\n"
          "                     ses directives et sort avec le code 1 (de même quand l’entrée\n"
-         "                     n’est pas un terminal).",
-         {"--non-interactif"},
+         "                     n’est pas un terminal).\n"
+         "  --html FICHIER     écrit aussi en HTML, images comprises, les instructions\n"
+         "                     montrées pendant l’exécution.",
+         {"--non-interactif", "--html"},
          true,
          false},
         {"remove",
          "remove APPLICATION [--non-interactif]",
          "retire le connecteur d’une application",
          "Effectue les étapes de retrait une à une, comme add.\n"
-         "  --non-interactif   comme pour add.",
-         {"--non-interactif"},
+         "  --non-interactif   comme pour add.\n"
+         "  --html FICHIER     comme pour add.",
+         {"--non-interactif", "--html"},
          true,
          false},
         {"diagnostic",

@@ -1,36 +1,12 @@
 #include "PageUtilisation.h"
 
-#include "Traductions.h"
+#include "DocumentHtml.h"
+#include "TexteAgent.h"
 
 #include <cmark.h>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
-
-std::string EchappeHtml(const std::string& texte) {
-    std::string echappe;
-    for (const char c : texte) {
-        switch (c) {
-        case '&':
-            echappe += "&amp;";
-            break;
-        case '<':
-            echappe += "&lt;";
-            break;
-        case '>':
-            echappe += "&gt;";
-            break;
-        case '"':
-            echappe += "&quot;";
-            break;
-        default:
-            echappe += c;
-        }
-    }
-    return echappe;
-}
 
 // The plain text of a heading, as its Markdown reads without the marks.
 std::string TexteDe(cmark_node* titre) {
@@ -63,18 +39,6 @@ std::string Cle(const std::string& texte) {
     return cle;
 }
 
-std::vector<cmark_node*> Titres(cmark_node* document) {
-    std::vector<cmark_node*> titres;
-    cmark_iter* parcours = cmark_iter_new(document);
-    for (cmark_event_type e; (e = cmark_iter_next(parcours)) != CMARK_EVENT_DONE;) {
-        cmark_node* noeud = cmark_iter_get_node(parcours);
-        if (e == CMARK_EVENT_ENTER && cmark_node_get_type(noeud) == CMARK_NODE_HEADING)
-            titres.push_back(noeud);
-    }
-    cmark_iter_free(parcours);
-    return titres;
-}
-
 // In cmark's safe rendering, raw HTML is left out and every other "<" is
 // escaped, so the "<hN>" tags of the output are the headings, in text order.
 void AjouteIdentifiants(std::string& html, const std::vector<std::string>& ancres) {
@@ -88,52 +52,49 @@ void AjouteIdentifiants(std::string& html, const std::vector<std::string>& ancre
             return;
         position += 3;
         if (!ancre.empty())
-            html.insert(position, " id=\"" + EchappeHtml(ancre) + "\"");
+            html.insert(position, " id=\"" + DocumentHtml::Echappe(ancre) + "\"");
     }
 }
 
 } // namespace
 
-PageUtilisation::PageUtilisation(const ContenuInfosUtilisation& contenu_, const UniChaine& titre_)
-    : contenu(contenu_), titre(titre_) {}
+PageUtilisation::PageUtilisation(const ContenuInfosUtilisation& contenu_, const QString& application_)
+    : contenu(contenu_), application(application_) {}
 
 std::string PageUtilisation::Html() const {
-    const bool francais = Traductions::DonneLanguePourApplicationCourante() == DLocaleFrancais;
-    return std::string("<!DOCTYPE html>\n<html lang=\"") + (francais ? "fr" : "en") +
-           "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + EchappeHtml(titre.PreteCString()) +
-           "</title>\n</head>\n<body>\n<nav>\n<h2>" + (francais ? "Sommaire" : "Contents") + "</h2>\n" +
-           Sommaire() + "</nav>\n<main>\n" + Corps() + "</main>\n</body>\n</html>\n";
+    const QString titre = TexteAgent("Connecteur %1 — utilisation").arg(application);
+    return DocumentHtml::Page(titre, "<header>\n<h1>" + DocumentHtml::Echappe(titre.toStdString()) +
+                                         "</h1>\n</header>\n<nav>\n<h2>" +
+                                         TexteAgent("Sommaire").toStdString() + "</h2>\n" + Sommaire() +
+                                         "</nav>\n<main>\n" + Corps() + "</main>\n");
 }
 
 std::string PageUtilisation::Sommaire() const {
     std::string html = "<ul>\n";
     for (const auto& [libelle, ancre] : contenu.sommaire)
-        html += "<li><a href=\"#" + EchappeHtml(ancre) + "\">" + EchappeHtml(libelle) + "</a></li>\n";
+        html += "<li><a href=\"#" + DocumentHtml::Echappe(ancre) + "\">" + DocumentHtml::Echappe(libelle) +
+                "</a></li>\n";
     return html + "</ul>\n";
 }
 
 std::string PageUtilisation::Corps() const {
-    const std::string texte = contenu.texte.PreteCString();
-    std::unique_ptr<cmark_node, decltype(&cmark_node_free)> document(
-        cmark_parse_document(texte.data(), texte.size(), CMARK_OPT_DEFAULT), &cmark_node_free);
-    // Each entry of the table of contents names one heading, in text order.
-    std::vector<bool> pris(contenu.sommaire.size(), false);
     std::vector<std::string> ancres;
-    for (cmark_node* entete : Titres(document.get())) {
-        const std::string texteTitre = TexteDe(entete);
-        ancres.emplace_back();
-        for (std::size_t i = 0; i < contenu.sommaire.size(); ++i) {
-            const auto& [libelle, ancre] = contenu.sommaire[i];
-            if (!pris[i] && (libelle == texteTitre || (!ancre.empty() && ancre == Cle(texteTitre)))) {
-                pris[i] = true;
-                ancres.back() = ancre;
-                break;
+    std::string html = DocumentHtml::Markdown(contenu.texte.PreteCString(), [&](cmark_node* document) {
+        // Each entry of the table of contents names one heading, in text order.
+        std::vector<bool> pris(contenu.sommaire.size(), false);
+        for (cmark_node* entete : DocumentHtml::Noeuds(document, CMARK_NODE_HEADING)) {
+            const std::string texteTitre = TexteDe(entete);
+            ancres.emplace_back();
+            for (std::size_t i = 0; i < contenu.sommaire.size(); ++i) {
+                const auto& [libelle, ancre] = contenu.sommaire[i];
+                if (!pris[i] && (libelle == texteTitre || (!ancre.empty() && ancre == Cle(texteTitre)))) {
+                    pris[i] = true;
+                    ancres.back() = ancre;
+                    break;
+                }
             }
         }
-    }
-    char* rendu = cmark_render_html(document.get(), CMARK_OPT_DEFAULT);
-    std::string html = rendu != nullptr ? rendu : "";
-    std::free(rendu);
+    });
     AjouteIdentifiants(html, ancres);
     return html;
 }

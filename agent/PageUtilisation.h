@@ -5,11 +5,13 @@
 
 #include "ContenuInfosUtilisation.h"
 
+#include <QString>
 #include <string>
 
 class PageUtilisation {
 public:
-    PageUtilisation(const ContenuInfosUtilisation& contenu, const UniChaine& titre);
+    // `application` names the software in the page's title.
+    PageUtilisation(const ContenuInfosUtilisation& contenu, const QString& application);
 
     // The whole document, UTF-8.
     std::string Html() const;
@@ -19,5 +21,5 @@ private:
     std::string Corps() const;
 
     ContenuInfosUtilisation contenu;
-    UniChaine titre;
+    QString application;
 };

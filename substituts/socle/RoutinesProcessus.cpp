@@ -59,6 +59,11 @@ bool LanceDetache(const UniChemin& executable) {
     // A program started by the agent never inherits its rights.
     environnement.remove(QStringLiteral("VIRELINE_ELEVE"));
     processus.setProcessEnvironment(environnement);
+    // A program started from a window has no console: nothing it prints may
+    // land on the terminal of the process that started it.
+    processus.setStandardOutputFile(QProcess::nullDevice());
+    processus.setStandardErrorFile(QProcess::nullDevice());
+    processus.setStandardInputFile(QProcess::nullDevice());
     return processus.startDetached();
 }
 

@@ -12,8 +12,9 @@
 
 namespace RoutinesProcessus {
 
-// Starts the program that stands for the executable, detached; false when the
-// machine names none or it cannot be started.
+// Starts the program that stands for the executable, detached, its standard
+// input and outputs on the null device; false when the machine names none or it
+// cannot be started.
 bool LanceDetache(const UniChemin& executable);
 
 // Records the host program that stands for an executable of the machine.

@@ -61,14 +61,19 @@ AgentDeTest::Execution AgentDeTest::AgentTelQuel(const QStringList& arguments,
 
 bool AgentDeTest::AttendsErreur(QProcess& processus, const QString& texte) {
     QByteArray lu;
+    return AttendsTexte(processus, QProcess::StandardError, texte, lu);
+}
+
+bool AgentDeTest::AttendsTexte(QProcess& processus, QProcess::ProcessChannel canal, const QString& texte,
+                               QByteArray& lu, int depuis) {
     QElapsedTimer chrono;
     chrono.start();
-    processus.setReadChannel(QProcess::StandardError);
+    processus.setReadChannel(canal);
     for (;;) {
-        lu += processus.readAllStandardError();
-        if (QString::fromUtf8(lu).contains(texte))
+        lu += processus.readAll();
+        if (lu.indexOf(texte.toUtf8(), depuis) >= 0)
             return true;
-        if (processus.state() == QProcess::NotRunning || chrono.elapsed() > 60000)
+        if (processus.state() == QProcess::NotRunning || chrono.elapsed() > kAttenteMs / 2)
             return false;
         processus.waitForReadyRead(1000);
     }

@@ -44,6 +44,10 @@ protected:
     // Reads the process's error output until it holds `texte`: true then, false
     // when the process ends or a minute passes first.
     static bool AttendsErreur(QProcess& processus, const QString& texte);
+    // Reads one output of the process into `lu`, which keeps what came before,
+    // until `texte` stands in it after `depuis`; the same answer as AttendsErreur.
+    static bool AttendsTexte(QProcess& processus, QProcess::ProcessChannel canal, const QString& texte,
+                             QByteArray& lu, int depuis = 0);
 
     // Every file of the machine folder and its bytes.
     QMap<QString, QByteArray> Instantane() const;

@@ -10,7 +10,9 @@
 #include "VerrouFichier.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <csignal>
 
 #include <gmock/gmock.h>
@@ -67,9 +69,15 @@ TEST_F(TestsExecutions, UnScriptAjouteEtRetireLeConnecteurEnRelancantLaCommande)
                           "[5/6] Activation du connecteur… inachevée.\n"
                           "  | Activez le connecteur dans le gestionnaire de modules.\n"
                           "  |\n"
-                          "  | [image : activation-thunderbird.png]\n"
+                          "  | [image : " +
+                          Racine().toStdString() +
+                          "/agent/images/activation-thunderbird.png]\n"
                           "  Boutons : [Continuer] [Ignorer cette intégration]\n"
                           "L’étape attend l’utilisateur : relancez la commande une fois fait.\n"));
+    // The image shown by its path is the directive's own.
+    const QImage image(Racine() + "/agent/images/activation-thunderbird.png");
+    EXPECT_EQ(image.size(), QSize(4, 4));
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_TRUE(PaquetDansProfil(kProfilUn));
     EXPECT_TRUE(PaquetDansProfil(kProfilDeux));
     // Written by the elevated helper: this agent may not write there.
@@ -101,6 +109,70 @@ TEST_F(TestsExecutions, UnScriptAjouteEtRetireLeConnecteurEnRelancantLaCommande)
     EXPECT_FALSE(PaquetDansProfil(kProfilDeux));
     EXPECT_EQ(Registre(kCleHoteMachine), "");
     EXPECT_EQ(Registre(kCleHoteUtilisateur), "");
+}
+
+TEST_F(TestsExecutions, LesInstructionsMontreesSEcriventAussiEnHtml) {
+    EcrisRessource(kActivation,
+                   "**Activez** le connecteur.\n\n![Gestionnaire de modules](activation-thunderbird.png)\n");
+    const QString fichier = Racine() + "/instructions.html";
+    const Execution ajout = Agent({"add", "thunderbird", "--html", fichier});
+    EXPECT_EQ(ajout.code, 1) << ajout.erreurs.toStdString();
+    // Not a terminal: no bold.
+    EXPECT_THAT(ajout.sortie.toStdString(), HasSubstr("  | Activez le connecteur.\n"));
+    EXPECT_THAT(ajout.sortie.toStdString(),
+                HasSubstr("  Boutons : [Continuer] [Ignorer cette intégration]\n  Instructions en HTML : " +
+                          fichier.toStdString() + "\n"));
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string page = f.readAll().toStdString();
+    EXPECT_THAT(page, HasSubstr("<title>Connecteur Thunderbird — instructions</title>\n<style>\n"));
+    EXPECT_THAT(page, HasSubstr("<section>\n<h2>[5/6] Activation du connecteur</h2>\n"
+                                "<p><strong>Activez</strong> le connecteur.</p>\n"
+                                "<p><img src=\"data:image/png;base64,"));
+    EXPECT_THAT(page, HasSubstr("\" alt=\"Gestionnaire de modules\" /></p>\n"
+                                "<p>Boutons : <span class=\"bouton\">Continuer</span> "
+                                "<span class=\"bouton\">Ignorer cette intégration</span></p>\n</section>\n"));
+    EXPECT_THAT(page, Not(HasSubstr("activation-thunderbird.png")));
+
+    // A run that shows no instruction writes no page.
+    ASSERT_TRUE(QFile::remove(fichier));
+    ActiveConnecteurDansProfils(true);
+    const Execution suite = Agent({"add", "thunderbird", "--html", fichier});
+    EXPECT_EQ(suite.code, 0) << suite.sortie.toStdString();
+    EXPECT_THAT(suite.sortie.toStdString(),
+                HasSubstr("Aucune instruction n’a été montrée : la page HTML n’est pas écrite.\n"));
+    EXPECT_FALSE(QFile::exists(fichier));
+}
+
+// A link planted where the images go: the instruction names the image and why it
+// is not written, and nothing lands outside the machine folder.
+TEST_F(TestsExecutions, UneImageQuiNePeutPasEtreEcriteEstNommeeAvecLaRaison) {
+    QTemporaryDir dehors;
+    ASSERT_TRUE(dehors.isValid());
+    ASSERT_TRUE(QDir().mkpath(Racine() + "/agent"));
+    ASSERT_TRUE(QFile::link(dehors.path(), Racine() + "/agent/images"));
+    const Execution ajout = Agent({"add", "thunderbird"});
+    EXPECT_EQ(ajout.code, 1) << ajout.erreurs.toStdString();
+    EXPECT_THAT(ajout.sortie.toStdString(),
+                HasSubstr("  | [image : activation-thunderbird.png, non écrite : son dossier " +
+                          Racine().toStdString() +
+                          "/agent/images est un lien symbolique, il n’est pas suivi]\n"));
+    EXPECT_TRUE(QDir(dehors.path()).isEmpty());
+}
+
+// A page that cannot be written stops the command before it changes the machine.
+TEST_F(TestsExecutions, UnePageHtmlImpossibleAEcrireArreteTout) {
+    const QString fichier = Racine() + "/absent/instructions.html";
+    const QMap<QString, QByteArray> avant = Instantane();
+    for (const char* commande : {"add", "remove"}) {
+        const Execution execution = Agent({commande, "thunderbird", "--html", fichier});
+        EXPECT_EQ(execution.code, 2) << commande;
+        EXPECT_EQ(execution.sortie, "");
+        EXPECT_THAT(
+            execution.erreurs.toStdString(),
+            HasSubstr("vireline-agent : impossible d’écrire la page : " + fichier.toStdString() + " ("));
+    }
+    EXPECT_EQ(Instantane(), avant);
 }
 
 TEST_F(TestsExecutions, UnLogicielAbsentArreteLExecution) {

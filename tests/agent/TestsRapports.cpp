@@ -1,6 +1,8 @@
 // What the agent reports: diagnostic, usage page and journal.
 #include "AgentDeTest.h"
 
+#include <QImage>
+#include <QRegularExpression>
 #include <gmock/gmock.h>
 
 namespace {
@@ -55,11 +57,20 @@ TEST_F(TestsRapports, LaPageDUtilisationEnHtmlRelieLeSommaireAuxTitres) {
 
     const Execution texte = Agent({"usage", "Thunderbird"});
     ASSERT_EQ(texte.code, 0) << texte.erreurs.toStdString();
+    // Rendered for a terminal: no anchor, no Markdown mark, the image by its file.
     EXPECT_THAT(texte.sortie.toStdString(),
-                HasSubstr("Sommaire :\n  - Utiliser le connecteur (#utiliserleconnecteur)\n"
-                          "  - 2. L’Oubliex (#2loubliex)\n\n# Utiliser le connecteur"));
-    EXPECT_THAT(texte.sortie.toStdString(), HasSubstr("[image : Le bouton]"));
+                HasSubstr("Sommaire :\n  - Utiliser le connecteur\n  - 2. L’Oubliex\n\n"
+                          "Utiliser le connecteur\n======================\n\nCliquez sur le bouton :\n\n"
+                          "[image : " +
+                          Racine().toStdString() + "/agent/images/image-"));
+    EXPECT_THAT(texte.sortie.toStdString(),
+                HasSubstr(".png]\n\nDétails\n-------\n\n2. L’Oubliex\n============\n\n"
+                          "Il rappelle les pièces jointes oubliées.\n"));
     EXPECT_THAT(texte.sortie.toStdString(), Not(HasSubstr("base64")));
+    EXPECT_THAT(texte.sortie.toStdString(), Not(HasSubstr("#")));
+    const QRegularExpressionMatch image = QRegularExpression("\\[image : ([^\\]]+)\\]").match(texte.sortie);
+    ASSERT_TRUE(image.hasMatch());
+    EXPECT_EQ(QImage(image.captured(1)).pixelColor(0, 0), QColor(Qt::red));
 
     const QString fichier = Racine() + "/page.html";
     const Execution html = Agent({"usage", "thunderbird", "--html", fichier});
@@ -68,6 +79,8 @@ TEST_F(TestsRapports, LaPageDUtilisationEnHtmlRelieLeSommaireAuxTitres) {
     QFile f(fichier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const std::string page = f.readAll().toStdString();
+    EXPECT_THAT(page, HasSubstr("<html lang=\"fr\">\n"));
+    EXPECT_THAT(page, HasSubstr("<title>Connecteur Thunderbird — utilisation</title>\n<style>\n"));
     EXPECT_THAT(page, HasSubstr("<li><a href=\"#utiliserleconnecteur\">Utiliser le connecteur</a></li>\n"
                                 "<li><a href=\"#2loubliex\">2. L’Oubliex</a></li>\n"));
     EXPECT_THAT(page, HasSubstr("<h1 id=\"utiliserleconnecteur\">Utiliser le connecteur</h1>"));
