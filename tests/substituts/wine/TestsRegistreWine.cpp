@@ -104,22 +104,16 @@ QString NomRacine() {
     return QStringLiteral("Essai%1").arg(QCoreApplication::applicationPid());
 }
 
-// The lines of a .reg file as text: UTF-16 after its byte-order mark, line ends
-// dropped, the header and the blank lines left out (regedit ends its exports
-// with one more blank line than a hive has).
+// The lines of a .reg file: UTF-16 after its byte-order mark, split at its line
+// ends. Nothing else is set aside: regedit and the stand-in write the same
+// header, and a blank line after each key.
 QStringList LignesReg(const QByteArray& octets) {
-    QStringList lignes;
     const QString texte = Utf16::DepuisOctets(octets.startsWith("\xFF\xFE") ? octets.mid(2) : octets);
-    for (QString ligne : texte.split(QLatin1Char('\n'))) {
-        if (ligne.endsWith(QLatin1Char('\r')))
-            ligne.chop(1);
-        if (!ligne.isEmpty() && ligne != QLatin1String("Windows Registry Editor Version 5.00"))
-            lignes << ligne;
-    }
-    return lignes;
+    return Comparaison::Lignes(texte.toUtf8());
 }
 
-// The sections of `cle` and of every key below it, with their values.
+// The sections of `cle` and of every key below it, with their values and the
+// blank line after each.
 QStringList Sections(const QStringList& lignes, const QString& cle) {
     QStringList gardees;
     bool dedans = false;
@@ -162,9 +156,11 @@ protected:
         return LignesReg(Lis(fichier));
     }
 
-    // The sections of one key in the stand-in's hive file.
+    // The stand-in's hive file cut to what regedit exports of one key: the header
+    // and its blank line, then the sections of the key and of every key below it.
     QStringList Ruche(const QString& fichier, const QString& cle) const {
-        return Sections(LignesReg(Lis(Racine() + QStringLiteral("/registre/") + fichier)), cle);
+        const QStringList lignes = LignesReg(Lis(Racine() + QStringLiteral("/registre/") + fichier));
+        return lignes.mid(0, 2) + Sections(lignes, cle);
     }
 
     static QStringList Lignes(const ProgrammesWine::Sortie& sortie) {

@@ -48,7 +48,7 @@ class TestsRessourcesWine : public TestWine {};
 TEST_F(TestsRessourcesWine, VersionsEtIconesSontCeQueWindowsLit) {
     const QFileInfoList executables =
         QDir(Binaire(QStringLiteral("pe"))).entryInfoList({QStringLiteral("*.exe")}, QDir::Files, QDir::Name);
-    ASSERT_GE(executables.size(), 15);
+    ASSERT_GE(executables.size(), 16);
     QStringList linux;
     QStringList arguments;
     for (const QFileInfo& executable : executables) {
