@@ -65,14 +65,14 @@ DWORD Taille(const QString& texte) {
     return static_cast<DWORD>(texte.size());
 }
 
-// The components of a sub-key path; one trailing backslash is allowed after a
-// name. False when a component is empty.
-bool Decoupe(LPCWSTR sousCle, QStringList& composants) {
-    QString texte = Utf16::DepuisTexteWin32(sousCle);
-    if (texte.size() > 1 && texte.endsWith(QLatin1Char('\\')))
-        texte.chop(1);
-    composants = texte.isEmpty() ? QStringList() : texte.split(QLatin1Char('\\'));
-    return !composants.contains(QString());
+// The components of a sub-key path. As on Windows, repeated and trailing
+// backslashes are passed over, and a leading one is ERROR_BAD_PATHNAME.
+LONG Decoupe(LPCWSTR sousCle, QStringList& composants) {
+    const QString texte = Utf16::DepuisTexteWin32(sousCle);
+    if (texte.startsWith(QLatin1Char('\\')))
+        return ERROR_BAD_PATHNAME;
+    composants = texte.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    return ERROR_SUCCESS;
 }
 
 // In the 32-bit view, HKEY_LOCAL_MACHINE\SOFTWARE\X is SOFTWARE\WOW6432Node\X.
@@ -87,9 +87,11 @@ void Redirige(Ruche::Racine racine, REGSAM sam, QStringList& chemin) {
 
 // The full path of `sousCle` below `base`, in the view that `sam` asks for.
 LONG CheminVise(const HKEY__& base, LPCWSTR sousCle, REGSAM sam, QStringList& chemin) {
-    QStringList composants;
-    if ((sam & kVues) == kVues || !Decoupe(sousCle, composants))
+    if ((sam & kVues) == kVues)
         return ERROR_INVALID_PARAMETER;
+    QStringList composants;
+    if (const LONG resultat = Decoupe(sousCle, composants); resultat != ERROR_SUCCESS)
+        return resultat;
     chemin = base.chemin + composants;
     Redirige(base.racine, sam, chemin);
     return chemin.size() <= CleRegistre::kProfondeurMaximale ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
@@ -167,6 +169,21 @@ void DonneDateNulle(PFILETIME date) {
         *date = FILETIME{0, 0};
 }
 
+bool EstTexte(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// Windows adds a zero after a text stored without one when the caller's buffer
+// has room for it; the size given back stays the stored one.
+void TermineTexte(const ValeurRegistre& valeur, LPBYTE donnees, DWORD place) {
+    const QByteArray& octets = valeur.octets;
+    const auto taille = static_cast<DWORD>(octets.size());
+    if (!EstTexte(valeur.type) || taille < 2 || place < 2 || taille > place - 2)
+        return;
+    if (octets[taille - 2] != 0 || octets[taille - 1] != 0)
+        donnees[taille] = donnees[taille + 1] = 0;
+}
+
 // The data of a value: only its size without a buffer, ERROR_MORE_DATA and the
 // size needed when the buffer is too small. A buffer comes with its size (checked by the callers).
 LONG DonneDonnees(const ValeurRegistre& valeur, LPDWORD type, LPBYTE donnees, LPDWORD taille) {
@@ -176,8 +193,10 @@ LONG DonneDonnees(const ValeurRegistre& valeur, LPDWORD type, LPBYTE donnees, LP
         *taille = besoin;
         return ERROR_MORE_DATA;
     }
-    if (donnees != nullptr)
+    if (donnees != nullptr) {
         std::memcpy(donnees, valeur.octets.constData(), besoin);
+        TermineTexte(valeur, donnees, *taille);
+    }
     Renseigne(taille, besoin);
     return ERROR_SUCCESS;
 }
@@ -319,8 +338,12 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
             return ERROR_NO_MORE_ITEMS;
         const ValeurRegistre& valeur = cle.Valeurs()[dwIndex];
         if (const LONG resultat = DonneNom(valeur.nom, lpValueName, lpcchValueName);
-            resultat != ERROR_SUCCESS)
+            resultat != ERROR_SUCCESS) {
+            // The name does not fit: Windows still gives the type and size of the data.
+            Renseigne(lpType, valeur.type);
+            Renseigne(lpcbData, static_cast<DWORD>(valeur.octets.size()));
             return resultat;
+        }
         return DonneDonnees(valeur, lpType, lpData, lpcbData);
     });
 }
@@ -346,8 +369,8 @@ LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
 
 LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
     QStringList composants;
-    if (!Decoupe(lpSubKey, composants))
-        return ERROR_INVALID_PARAMETER;
+    if (const LONG resultat = Decoupe(lpSubKey, composants); resultat != ERROR_SUCCESS)
+        return resultat;
     return ModifieCle(hKey, kDroitsEcriture, [&](const HKEY__& poignee, CleRegistre& cle) {
         if (composants.isEmpty()) {
             if (poignee.chemin.isEmpty())
@@ -362,19 +385,19 @@ LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
 }
 
 LSTATUS RegDeleteKeyExW(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, DWORD /*Reserved*/) {
+    if (lpSubKey == nullptr)
+        return ERROR_INVALID_PARAMETER;
     std::optional<HKEY__> base;
     QStringList chemin;
     if (const LONG resultat = ResousCible(hKey, lpSubKey, samDesired, base, chemin);
         resultat != ERROR_SUCCESS)
         return resultat;
-    QStringList composants;
-    if (!Decoupe(lpSubKey, composants) || composants.isEmpty())
-        return ERROR_INVALID_PARAMETER;
     return ModifieRuche(*base, [&](CleRegistre& racine) {
         const CleRegistre* cible = racine.Descends(chemin);
         if (cible == nullptr)
             return ERROR_FILE_NOT_FOUND;
-        if (!cible->SousCles().empty())
+        // A hive's root, or a key with sub-keys, is never deleted.
+        if (chemin.isEmpty() || !cible->SousCles().empty())
             return ERROR_ACCESS_DENIED;
         racine.Descends(chemin.mid(0, chemin.size() - 1))->EnleveSousCle(chemin.last());
         return ERROR_SUCCESS;

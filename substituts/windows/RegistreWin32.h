@@ -16,7 +16,9 @@
 // granted; each call finds the key again in the hive as committed now. A handle
 // whose key was deleted since answers ERROR_KEY_DELETED; a closed or made-up
 // handle answers ERROR_INVALID_HANDLE. Key and value names cannot hold a line
-// break (the hive file could not keep them): ERROR_INVALID_PARAMETER.
+// break (the hive file could not keep them): ERROR_INVALID_PARAMETER. In a
+// sub-key path, repeated and trailing backslashes are passed over; a leading
+// one is ERROR_BAD_PATHNAME.
 
 #include "TypesWin32.h"
 
@@ -102,5 +104,6 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 // With a null or empty sub-key, empties the key itself (not allowed on a hive's root).
 LSTATUS RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey);
-// Deletes a key that has no sub-key (ERROR_ACCESS_DENIED otherwise).
+// Deletes a key that has no sub-key (ERROR_ACCESS_DENIED otherwise); an empty
+// sub-key names the key of the handle itself.
 LSTATUS RegDeleteKeyExW(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, DWORD Reserved);

@@ -428,15 +428,94 @@ TEST_F(TestsRegistreWin32, SuppressionsDeValeursEtDeCles) {
     Ouvre(HKEY_CURRENT_USER, u"Software", KEY_READ);
 }
 
+TEST_F(TestsRegistreWin32, LesBarresRepeteesOuFinalesSontPasseesCommeSousWindows) {
+    DWORD disposition = 0;
+    MetsValeur(Cree(HKEY_CURRENT_USER, u"Software\\\\A\\\\\\B\\\\", KEY_ALL_ACCESS, &disposition), u"v",
+               REG_SZ, TexteZ("b"));
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    EXPECT_EQ(LisValeur(Ouvre(HKEY_CURRENT_USER, u"Software\\A\\B", KEY_READ), u"v").octets, TexteZ("b"));
+    HKEY cle = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\A\\\\B\\", 0, KEY_READ, &cle), ERROR_SUCCESS);
+    Garde(cle);
+    EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, u"Software\\\\A\\"), ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\A", 0, KEY_READ, &cle), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(TestsRegistreWin32, UnNomTropLongPourLeTamponDonneQuandMemeTypeEtTaille) {
+    HKEY cle = Cree(HKEY_CURRENT_USER, u"Software\\Essai");
+    MetsValeur(cle, u"Extensible", REG_EXPAND_SZ, TexteZ("%SystemRoot%"));
+    WCHAR nom[5];
+    DWORD taille = 5;
+    DWORD type = REG_NONE;
+    DWORD tailleDonnees = 0;
+    EXPECT_EQ(RegEnumValueW(cle, 0, nom, &taille, nullptr, &type, nullptr, &tailleDonnees), ERROR_MORE_DATA);
+    EXPECT_EQ(taille, 5u) << "left as given";
+    EXPECT_EQ(type, static_cast<DWORD>(REG_EXPAND_SZ));
+    EXPECT_EQ(tailleDonnees, 26u);
+}
+
+TEST_F(TestsRegistreWin32, UnTexteSansZeroEnRecoitUnQuandLeTamponALaPlace) {
+    struct Cas {
+        const char* nom;
+        DWORD type;
+        QByteArray octets;
+        DWORD place;
+        QByteArray lus; // the buffer after the call, 0xcc where nothing was written
+    };
+    const QByteArray abc = Octets({'a', 0, 'b', 0, 'c', 0});
+    const Cas cas[] = {
+        {"texte, place pour le zéro", REG_SZ, abc, 8, abc + Octets({0, 0, 0xcc})},
+        {"texte, place trop juste", REG_SZ, abc, 7, abc + Octets({0xcc, 0xcc, 0xcc})},
+        {"liste", REG_MULTI_SZ, abc, 8, abc + Octets({0, 0, 0xcc})},
+        {"extensible", REG_EXPAND_SZ, abc, 9, abc + Octets({0, 0, 0xcc})},
+        {"texte déjà terminé", REG_SZ, TexteZ("ab"), 8, TexteZ("ab") + Octets({0xcc, 0xcc, 0xcc})},
+        {"octets", REG_BINARY, abc, 8, abc + Octets({0xcc, 0xcc, 0xcc})},
+    };
+    HKEY cle = Cree(HKEY_CURRENT_USER, u"Software\\Essai");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        MetsValeur(cle, u"v", c.type, c.octets);
+        for (bool enumeration : {false, true}) {
+            QByteArray tampon(static_cast<int>(c.place) + 3, static_cast<char>(0xcc));
+            DWORD taille = c.place;
+            WCHAR nom[4];
+            DWORD tailleNom = 4;
+            const LONG resultat = enumeration
+                                      ? RegEnumValueW(cle, 0, nom, &tailleNom, nullptr, nullptr,
+                                                      reinterpret_cast<LPBYTE>(tampon.data()), &taille)
+                                      : RegQueryValueExW(cle, u"v", nullptr, nullptr,
+                                                         reinterpret_cast<LPBYTE>(tampon.data()), &taille);
+            EXPECT_EQ(resultat, ERROR_SUCCESS);
+            EXPECT_EQ(taille, static_cast<DWORD>(c.octets.size())) << "the stored size";
+            EXPECT_EQ(tampon.left(c.lus.size()), c.lus);
+        }
+    }
+}
+
+TEST_F(TestsRegistreWin32, UneSousCleVideDesigneLaCleElleMemePourLaSupprimer) {
+    HKEY seule = Cree(HKEY_CURRENT_USER, u"Software\\Seule");
+    HKEY parent = Cree(HKEY_CURRENT_USER, u"Software\\Parent\\Enfant");
+    EXPECT_EQ(RegDeleteKeyExW(seule, u"", 0, 0), ERROR_SUCCESS);
+    EXPECT_EQ(LisValeur(seule, u"v").resultat, ERROR_KEY_DELETED);
+    HKEY cle = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Seule", 0, KEY_READ, &cle), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyExW(Ouvre(HKEY_CURRENT_USER, u"Software\\Parent", KEY_ALL_ACCESS), u"", 0, 0),
+              ERROR_ACCESS_DENIED)
+        << "has a sub-key";
+    EXPECT_EQ(RegDeleteKeyExW(HKEY_CURRENT_USER, u"", 0, 0), ERROR_ACCESS_DENIED) << "a hive's root";
+    EXPECT_EQ(LisValeur(parent, u"v").resultat, ERROR_FILE_NOT_FOUND) << "still there";
+}
+
 TEST_F(TestsRegistreWin32, LesDemandesMalFormeesSontRefusees) {
     HKEY cle = nullptr;
     BYTE donnees[4] = {};
-    for (const char16_t* chemin : {u"Software\\\\X", u"\\Software", u"Software\\X\\\\", u"\\"}) {
-        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, chemin, 0, KEY_READ, &cle), ERROR_INVALID_PARAMETER);
+    for (const char16_t* chemin : {u"\\Software", u"\\"}) {
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, chemin, 0, KEY_READ, &cle), ERROR_BAD_PATHNAME);
         EXPECT_EQ(
             RegCreateKeyExW(HKEY_CURRENT_USER, chemin, 0, nullptr, 0, KEY_WRITE, nullptr, &cle, nullptr),
-            ERROR_INVALID_PARAMETER);
-        EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, chemin), ERROR_INVALID_PARAMETER);
+            ERROR_BAD_PATHNAME);
+        EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, chemin), ERROR_BAD_PATHNAME);
+        EXPECT_EQ(RegDeleteKeyExW(HKEY_CURRENT_USER, chemin, 0, 0), ERROR_BAD_PATHNAME);
     }
     EXPECT_EQ(
         RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ | KEY_WOW64_32KEY | KEY_WOW64_64KEY, &cle),
@@ -450,7 +529,7 @@ TEST_F(TestsRegistreWin32, LesDemandesMalFormeesSontRefusees) {
     EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"a\r\nb", 0, REG_BINARY, donnees, 4),
               ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"a", 0, REG_BINARY, nullptr, 4), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(RegDeleteKeyExW(HKEY_CURRENT_USER, u"", 0, 0), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteKeyExW(HKEY_CURRENT_USER, nullptr, 0, 0), ERROR_INVALID_PARAMETER);
     const std::u16string tropProfonde = Large(QString("Software") + QString("\\A").repeated(512));
     EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, tropProfonde.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                               &cle, nullptr),
