@@ -1,5 +1,6 @@
 #pragma once
-// What the build makes for the demo machine, in the build's programs folder (bin):
+// What the build makes for the demo machine, in the build's programs folder (bin),
+// laid out the same in the installed agent's folder:
 //   extension/<package>.xpi          the connector packages
 //   demo/executables/<name>.exe      the clients' executables (PE files)
 //   demo/images/<name>.png           the pictures of the help pages
