@@ -52,12 +52,14 @@ contient() {
 contient erreurs.txt "Machine de démonstration créée : $machine"
 # The versions come from the installed clients' executables and connector packages.
 contient sortie.txt 'Thunderbird (Thunderbird.Multiversions.x86)
-  Logiciel présent : oui
+  État : connecteur non ajouté
+  À faire : ajoutez le connecteur avec « add Thunderbird »
   Emplacement : C:\Program Files\Mozilla Thunderbird
   Version : 91
 '
 contient sortie.txt 'Postbox (Postbox.Multiversions.x86)
-  Logiciel présent : oui
+  État : connecteur non ajouté
+  À faire : ajoutez le connecteur avec « add Postbox »
   Emplacement : C:\Program Files\Postbox
   Version : 7
 '
