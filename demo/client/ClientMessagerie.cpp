@@ -190,23 +190,21 @@ ClientMessagerie::CodeSortie ClientMessagerie::ChangeModule(const QString& ident
     for (const UniChemin& profil : ProfilsMozilla::Liste(logiciel)) {
         InventaireModules inventaire(profil);
         BarreComposition barre(profil);
-        reussi = SansErreurProfil(inventaire.DonneFichier(),
-                                  [&] {
-                                      inventaire.Lis();
-                                      const ordered_json* module = inventaire.Trouve(identifiant);
-                                      if (!module || (seulementActif && !module->value("active", false)))
-                                          return;
-                                      ++trouves;
-                                      barre.Lis();
-                                      const Changements changements = changement(inventaire, barre);
-                                      if (changements.modules)
-                                          inventaire.Enregistre();
-                                      if (changements.barre)
-                                          barre.Enregistre();
-                                      std::cout << "Profil " << NomProfil(profil) << " : " << identifiant
-                                                << ' ' << quoi << '\n';
-                                  }) &&
-                 reussi;
+        const auto change = [&] {
+            inventaire.Lis();
+            const ordered_json* module = inventaire.Trouve(identifiant);
+            if (!module || (seulementActif && !module->value("active", false)))
+                return;
+            ++trouves;
+            barre.Lis();
+            const Changements changements = changement(inventaire, barre);
+            if (changements.modules)
+                inventaire.Enregistre();
+            if (changements.barre)
+                barre.Enregistre();
+            std::cout << "Profil " << NomProfil(profil) << " : " << identifiant << ' ' << quoi << '\n';
+        };
+        reussi = SansErreurProfil(inventaire.DonneFichier(), change) && reussi;
     }
     if (trouves == 0 && reussi) {
         std::cerr << "client-messagerie : aucun profil de " << logiciel.nom
