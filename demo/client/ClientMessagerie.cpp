@@ -36,6 +36,20 @@ void SignaleContenu(const FichierProfil& fichier, const nlohmann::json::exceptio
     SignaleLaisse(fichier.DonneChemin().PreteCString() + " : contenu inattendu (" + e.what() + ")");
 }
 
+// Runs `action` on a profile's files; false, with a message, when one of them is
+// unreadable or not in the expected shape, and then left as it was.
+template <typename Action> bool SansErreurProfil(const FichierProfil& fichier, Action action) {
+    try {
+        action();
+        return true;
+    } catch (const ErreurProfil& e) {
+        SignaleLaisse(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        SignaleContenu(fichier, e);
+    }
+    return false;
+}
+
 bool PossedeActionComposition(const InventaireModules& inventaire, const QString& identifiant) {
     PaquetModule paquet;
     QString erreur;
@@ -96,7 +110,7 @@ void ClientMessagerie::CreePremierProfil() const {
 
 bool ClientMessagerie::RepereModules(const UniChemin& profil) const {
     InventaireModules inventaire(profil);
-    try {
+    return SansErreurProfil(inventaire.DonneFichier(), [&] {
         inventaire.Lis();
         const bool ajouts = ListePaquets(inventaire, profil);
         const std::vector<QString> retires = inventaire.RetireDisparus();
@@ -114,13 +128,28 @@ bool ClientMessagerie::RepereModules(const UniChemin& profil) const {
             inventaire.Enregistre();
         if (barreChangee)
             barre.Enregistre();
-        return true;
-    } catch (const ErreurProfil& e) {
-        SignaleLaisse(e.what());
-    } catch (const nlohmann::json::exception& e) {
-        SignaleContenu(inventaire.DonneFichier(), e);
-    }
-    return false;
+    });
+}
+
+bool ClientMessagerie::PlaceBoutons(const UniChemin& profil) const {
+    InventaireModules inventaire(profil);
+    BarreComposition barre(profil);
+    return SansErreurProfil(inventaire.DonneFichier(), [&] {
+        inventaire.Lis();
+        barre.Lis();
+        bool change = barre.OuvreFenetre();
+        for (const ordered_json& module : inventaire.DonneModules()) {
+            const QString identifiant = Texte(module, "id");
+            if (!module.value("active", false) || !PossedeActionComposition(inventaire, identifiant) ||
+                !barre.PlaceBouton(identifiant))
+                continue;
+            change = true;
+            std::cout << "Profil " << NomProfil(profil) << " : bouton de " << identifiant
+                      << " placé dans la barre de rédaction\n";
+        }
+        if (change)
+            barre.Enregistre();
+    });
 }
 
 ClientMessagerie::CodeSortie ClientMessagerie::Demarre() const {
@@ -161,11 +190,11 @@ ClientMessagerie::CodeSortie ClientMessagerie::ChangeModule(const QString& ident
     for (const UniChemin& profil : ProfilsMozilla::Liste(logiciel)) {
         InventaireModules inventaire(profil);
         BarreComposition barre(profil);
-        try {
+        const auto change = [&] {
             inventaire.Lis();
             const ordered_json* module = inventaire.Trouve(identifiant);
             if (!module || (seulementActif && !module->value("active", false)))
-                continue;
+                return;
             ++trouves;
             barre.Lis();
             const Changements changements = changement(inventaire, barre);
@@ -174,13 +203,8 @@ ClientMessagerie::CodeSortie ClientMessagerie::ChangeModule(const QString& ident
             if (changements.barre)
                 barre.Enregistre();
             std::cout << "Profil " << NomProfil(profil) << " : " << identifiant << ' ' << quoi << '\n';
-        } catch (const ErreurProfil& e) {
-            SignaleLaisse(e.what());
-            reussi = false;
-        } catch (const nlohmann::json::exception& e) {
-            SignaleContenu(inventaire.DonneFichier(), e);
-            reussi = false;
-        }
+        };
+        reussi = SansErreurProfil(inventaire.DonneFichier(), change) && reussi;
     }
     if (trouves == 0 && reussi) {
         std::cerr << "client-messagerie : aucun profil de " << logiciel.nom
@@ -192,24 +216,34 @@ ClientMessagerie::CodeSortie ClientMessagerie::ChangeModule(const QString& ident
 }
 
 ClientMessagerie::CodeSortie ClientMessagerie::Active(const QString& identifiant) const {
-    return ChangeModule(identifiant, false, QStringLiteral("activé"),
-                        [&](InventaireModules& modules, BarreComposition& barre) {
+    return ChangeActivation(identifiant, true);
+}
+
+ClientMessagerie::CodeSortie ClientMessagerie::Desactive(const QString& identifiant) const {
+    return ChangeActivation(identifiant, false);
+}
+
+ClientMessagerie::CodeSortie ClientMessagerie::ChangeActivation(const QString& identifiant,
+                                                                bool actif) const {
+    return ChangeModule(identifiant, false, actif ? QStringLiteral("activé") : QStringLiteral("désactivé"),
+                        [&](InventaireModules& modules, BarreComposition&) {
                             Changements c;
-                            c.modules = modules.MetsActif(identifiant, true);
-                            c.barre = PossedeActionComposition(modules, identifiant) &&
-                                      barre.PlaceBouton(identifiant);
+                            c.modules = modules.MetsActif(identifiant, actif);
                             return c;
                         });
 }
 
-ClientMessagerie::CodeSortie ClientMessagerie::Desactive(const QString& identifiant) const {
-    return ChangeModule(identifiant, false, QStringLiteral("désactivé"),
-                        [&](InventaireModules& modules, BarreComposition& barre) {
-                            Changements c;
-                            c.modules = modules.MetsActif(identifiant, false);
-                            c.barre = barre.EnleveBouton(identifiant);
-                            return c;
-                        });
+ClientMessagerie::CodeSortie ClientMessagerie::Ecrit() const {
+    const CodeSortie demarrage = EstOuvert() ? Reussite : Demarre();
+    if (!EstOuvert())
+        return Echec;
+    bool reussi = demarrage == Reussite;
+    for (const UniChemin& profil : ProfilsMozilla::Liste(logiciel))
+        reussi = PlaceBoutons(profil) && reussi;
+    if (!Bureau::OuvreFenetre(kClasseFenetre, logiciel.cheminExecutable.DonneQString()))
+        return Echec;
+    std::cout << "Fenêtre de rédaction ouverte\n";
+    return reussi ? Reussite : Echec;
 }
 
 ClientMessagerie::CodeSortie ClientMessagerie::MasqueBouton(const QString& identifiant) const {

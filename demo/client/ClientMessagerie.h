@@ -23,10 +23,14 @@ public:
     CodeSortie Demarre() const;
     // Closes the client's windows.
     CodeSortie Quitte() const;
-    // The user enables or disables an add-on in every profile that lists it; an
-    // enabled add-on's compose button is placed in the compose toolbar the first time.
+    // The user enables or disables an add-on in every profile that lists it;
+    // the compose toolbar is left as it is.
     CodeSortie Active(const QString& identifiant) const;
     CodeSortie Desactive(const QString& identifiant) const;
+    // The user opens a compose window, starting the client when it is closed: in
+    // every profile, the button of each enabled add-on with a compose action is
+    // placed in the compose toolbar the first time.
+    CodeSortie Ecrit() const;
     // The user takes an enabled add-on's button off the compose toolbar, or puts it back.
     CodeSortie MasqueBouton(const QString& identifiant) const;
     CodeSortie MontreBouton(const QString& identifiant) const;
@@ -44,10 +48,12 @@ private:
     bool EstOuvert() const;
     // False, with a message, when the profile's files are left as they were.
     bool RepereModules(const UniChemin& profil) const;
+    bool PlaceBoutons(const UniChemin& profil) const;
     // Runs `changement` on every profile that lists the add-on (enabled, with
     // `seulementActif`), and says `quoi` was done to it.
     CodeSortie ChangeModule(const QString& identifiant, bool seulementActif, const QString& quoi,
                             const Changement& changement) const;
+    CodeSortie ChangeActivation(const QString& identifiant, bool actif) const;
     void CreePremierProfil() const;
 
     const LogicielMessagerie& logiciel;

@@ -16,6 +16,8 @@ Commandes :
   quitte               ferme ses fenêtres
   active ID            active le module ID dans chaque profil qui le liste
   desactive ID         le désactive
+  ecrit                ouvre une fenêtre de rédaction (et le client s’il est fermé) ;
+                       le bouton de chaque module activé y est placé la première fois
   masque-bouton ID     retire le bouton du module de la barre de rédaction
   montre-bouton ID     l’y remet
   etat                 dit si le client est ouvert et liste les modules de chaque profil
@@ -32,7 +34,7 @@ int Execute(const ClientMessagerie& client, const QStringList& arguments) {
     const QString commande = arguments.value(0, QStringLiteral("demarre"));
     const bool avecModule =
         QStringList{"active", "desactive", "masque-bouton", "montre-bouton"}.contains(commande);
-    const bool sansModule = QStringList{"demarre", "quitte", "etat"}.contains(commande);
+    const bool sansModule = QStringList{"demarre", "quitte", "ecrit", "etat"}.contains(commande);
     if (!avecModule && !sansModule)
         return MauvaiseUtilisation(QStringLiteral("commande inconnue : ") + commande);
     // No argument at all is "demarre".
@@ -47,6 +49,8 @@ int Execute(const ClientMessagerie& client, const QStringList& arguments) {
         return client.Quitte();
     if (commande == "etat")
         return client.Etat();
+    if (commande == "ecrit")
+        return client.Ecrit();
     if (commande == "active")
         return client.Active(module);
     if (commande == "desactive")

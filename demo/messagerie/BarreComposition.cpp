@@ -8,10 +8,10 @@ namespace {
 
 const char* const kFenetreComposition = "chrome://messenger/content/messengercompose/messengercompose.xhtml";
 const char* const kBarre = "composeToolbar2";
-// What the toolbar shows before anyone changes it.
-const char* const kBarreParDefaut =
-    "button-send,separator,button-address,spellingButton,button-attach,button-encryption-options,spring,"
-    "button-save";
+// What the toolbar shows before anyone changes it, in the order Thunderbird 153 writes it.
+const char* const kBarreParDefaut = "button-send,separator,button-encryption,button-encryption-options,"
+                                    "button-address,spellingButton,button-save,button-contacts,spring,"
+                                    "button-attach";
 
 // A member that is absent, or an object.
 bool EstObjetOuAbsent(const ordered_json& parent, const char* cle) {
@@ -46,15 +46,7 @@ ordered_json BarreComposition::Nouvelle() {
                 {"width", "1280"},
                 {"height", "960"},
                 {"sizemode", "maximized"}}},
-              {"folderPaneBox", {{"width", "240"}}}}},
-            {kFenetreComposition,
-             {{"msgcomposeWindow",
-               {{"screenX", "80"},
-                {"screenY", "60"},
-                {"width", "960"},
-                {"height", "720"},
-                {"sizemode", "normal"}}},
-              {kBarre, {{"currentset", kBarreParDefaut}}}}}};
+              {"folderPaneBox", {{"width", "240"}}}}}};
 }
 
 QString BarreComposition::IdentifiantBouton(const QString& identifiantModule) {
@@ -91,14 +83,24 @@ void BarreComposition::MetsListe(const char* cle, const QStringList& liste) {
     document[kFenetreComposition][kBarre][cle] = liste.join(QLatin1Char(',')).toStdString();
 }
 
+bool BarreComposition::OuvreFenetre() {
+    ordered_json& fenetre = document[kFenetreComposition];
+    if (fenetre.contains("msgcomposeWindow"))
+        return false;
+    fenetre["msgcomposeWindow"] = {
+        {"screenX", "80"}, {"screenY", "60"}, {"width", "960"}, {"height", "720"}, {"sizemode", "normal"}};
+    return true;
+}
+
 bool BarreComposition::PlaceBouton(const QString& identifiantModule) {
     const QString bouton = IdentifiantBouton(identifiantModule);
     QStringList placees = Liste("extensionset");
     if (placees.contains(bouton))
         return false;
+    // Written in Thunderbird's order: the toolbar, then what it placed.
+    MontreBouton(identifiantModule);
     placees.append(bouton);
     MetsListe("extensionset", placees);
-    MontreBouton(identifiantModule);
     return true;
 }
 

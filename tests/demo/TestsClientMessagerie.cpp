@@ -182,10 +182,14 @@ TEST_F(TestsClientMessagerie, UnClientDejaOuvertNeRelitPasSesProfils) {
     EXPECT_EQ(FenetresThunderbird().size(), 1u);
 }
 
-TEST_F(TestsClientMessagerie, ActiverPlaceLeBoutonEtDesactiverLeRetire) {
+// As in Thunderbird: enabling records nothing about the compose toolbar; the
+// first compose window places the button at the end of the default buttons,
+// and disabling keeps it in both lists.
+TEST_F(TestsClientMessagerie, LaPremiereFenetreDeRedactionPlaceLeBoutonQueLaDesactivationGarde) {
     CreeProfil(kProfil);
     AjoutePaquet(kProfil);
     ASSERT_EQ(Lance({"demarre"}).code, 0);
+    const QByteArray barreAvant = LisFichier(UniChemin(kProfil) + "xulstore.json");
 
     Resultat r = Lance({"active", kModule});
     ASSERT_EQ(r.code, 0) << r.erreurs;
@@ -193,20 +197,53 @@ TEST_F(TestsClientMessagerie, ActiverPlaceLeBoutonEtDesactiverLeRetire) {
     EXPECT_EQ(module.at("active"), true);
     EXPECT_EQ(module.at("userDisabled"), false);
     EXPECT_EQ(module.at("seen"), true);
-    EXPECT_EQ(Barre(kProfil, "currentset"),
-              std::string("button-send,separator,button-address,spellingButton,button-attach,"
-                          "button-encryption-options,spring,button-save,") +
-                  kBouton);
+    EXPECT_EQ(LisFichier(UniChemin(kProfil) + "xulstore.json"), barreAvant);
+
+    r = Lance({"ecrit"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "Profil prof.default : bouton de connecteur-thunderbird@brevalto.com placé dans la "
+                        "barre de rédaction\nFenêtre de rédaction ouverte\n");
+    const std::string placee =
+        std::string("button-send,separator,button-encryption,button-encryption-options,"
+                    "button-address,spellingButton,button-save,button-contacts,spring,"
+                    "button-attach,") +
+        kBouton;
+    EXPECT_EQ(Barre(kProfil, "currentset"), placee);
     EXPECT_EQ(Barre(kProfil, "extensionset"), kBouton);
+    EXPECT_EQ(FenetresThunderbird().size(), 2u) << "la fenêtre principale et celle de rédaction";
 
     r = Lance({"desactive", kModule});
     ASSERT_EQ(r.code, 0) << r.erreurs;
     module = Module(kProfil);
     EXPECT_EQ(module.at("active"), false);
     EXPECT_EQ(module.at("userDisabled"), true);
-    EXPECT_EQ(module.at("seen"), true);
+    EXPECT_EQ(Barre(kProfil, "currentset"), placee);
+    EXPECT_EQ(Barre(kProfil, "extensionset"), kBouton);
+}
+
+// Writing with the client closed starts it first, as "thunderbird -compose"
+// does; an add-on that is disabled, or has no compose action, gets no button.
+TEST_F(TestsClientMessagerie, EcrireDemarreLeClientEtNePlaceQueLesBoutonsDesModulesActifs) {
+    CreeProfil(kProfil);
+    AjoutePaquet(kProfil);
+    CopieDonnee(Binaire("extension/Brevalto.Postbox.7.xpi"),
+                UniChemin(kProfil) + "extensions\\connecteur-postbox@brevalto.com.xpi");
+
+    Resultat r = Lance({"ecrit"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_THAT(r.sortie, HasSubstr("module connecteur-thunderbird@brevalto.com 3.2.0 ajouté, désactivé\n"));
+    EXPECT_THAT(r.sortie, HasSubstr("Thunderbird est ouvert\nFenêtre de rédaction ouverte\n"));
+    EXPECT_THAT(r.sortie, Not(HasSubstr("placé")));
+    EXPECT_EQ(FenetresThunderbird().size(), 2u);
+    const ordered_json fenetre = Lis(UniChemin(kProfil) + "xulstore.json").at(kFenetreComposition);
+    EXPECT_THAT(Cles(fenetre), ElementsAre("msgcomposeWindow")) << "rien sur la barre";
+
+    ASSERT_EQ(Lance({"active", "connecteur-postbox@brevalto.com"}).code, 0);
+    r = Lance({"ecrit"});
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(r.sortie, "Profil prof.default : bouton de connecteur-postbox@brevalto.com placé dans la barre "
+                        "de rédaction\nFenêtre de rédaction ouverte\n");
     EXPECT_THAT(Barre(kProfil, "currentset"), Not(HasSubstr(kBouton)));
-    EXPECT_THAT(Barre(kProfil, "extensionset"), Not(HasSubstr(kBouton)));
 }
 
 TEST_F(TestsClientMessagerie, UnBoutonRetireParLUtilisateurNeRevientPasSeul) {
@@ -214,10 +251,14 @@ TEST_F(TestsClientMessagerie, UnBoutonRetireParLUtilisateurNeRevientPasSeul) {
     AjoutePaquet(kProfil);
     ASSERT_EQ(Lance({"demarre"}).code, 0);
     ASSERT_EQ(Lance({"active", kModule}).code, 0);
+    ASSERT_EQ(Lance({"ecrit"}).code, 0);
 
     EXPECT_EQ(Lance({"masque-bouton", kModule}).code, 0);
     EXPECT_THAT(Barre(kProfil, "currentset"), Not(HasSubstr(kBouton)));
+    EXPECT_EQ(Lance({"ecrit"}).code, 0);
+    EXPECT_EQ(Lance({"desactive", kModule}).code, 0);
     EXPECT_EQ(Lance({"active", kModule}).code, 0);
+    EXPECT_EQ(Lance({"ecrit"}).code, 0);
     EXPECT_THAT(Barre(kProfil, "currentset"), Not(HasSubstr(kBouton)));
     EXPECT_EQ(Lance({"montre-bouton", kModule}).code, 0);
     EXPECT_THAT(Barre(kProfil, "currentset"), HasSubstr(kBouton));
@@ -244,6 +285,7 @@ TEST_F(TestsClientMessagerie, EtatDitSiLeClientEstOuvertEtListeLesModules) {
     AjoutePaquet(kProfil);
     ASSERT_EQ(Lance({"demarre"}).code, 0);
     ASSERT_EQ(Lance({"active", kModule}).code, 0);
+    ASSERT_EQ(Lance({"ecrit"}).code, 0);
 
     const Resultat r = Lance({"etat"});
     EXPECT_EQ(r.code, 0) << r.erreurs;
@@ -262,6 +304,8 @@ TEST_F(TestsClientMessagerie, UnPaquetDisparuEstRetireAvecSonBouton) {
     AjoutePaquet(kProfil);
     ASSERT_EQ(Lance({"demarre"}).code, 0);
     ASSERT_EQ(Lance({"active", kModule}).code, 0);
+    ASSERT_EQ(Lance({"ecrit"}).code, 0);
+    ASSERT_THAT(Barre(kProfil, "extensionset"), HasSubstr(kBouton));
     ASSERT_EQ(Lance({"quitte"}).code, 0);
 
     // A package named after another add-on than its own is ignored.

@@ -86,12 +86,10 @@ TEST_F(TestsMachineDemo, LUtilisateurADeuxProfilsThunderbirdEtUnProfilPostbox) {
         EXPECT_FALSE(identifiants.empty());
         EXPECT_THAT(identifiants, Not(::testing::Contains(HasSubstr("brevalto"))));
 
-        const json barre = LisJson(dossier + "xulstore.json")
-                               .at("chrome://messenger/content/messengercompose/messengercompose.xhtml")
-                               .at("composeToolbar2");
-        const std::string boutons = barre.at("currentset");
-        EXPECT_THAT(boutons, HasSubstr("button-send"));
-        EXPECT_THAT(boutons, Not(HasSubstr("composeAction")));
+        // As in Thunderbird, nothing about the compose toolbar until a compose window opens.
+        const json barres = LisJson(dossier + "xulstore.json");
+        EXPECT_TRUE(barres.contains("chrome://messenger/content/messenger.xhtml"));
+        EXPECT_FALSE(barres.contains("chrome://messenger/content/messengercompose/messengercompose.xhtml"));
         EXPECT_THAT(LisFichier(dossier + "prefs.js").toStdString(),
                     HasSubstr("user_pref(\"mail.identity.id1.useremail\""));
     }
