@@ -1,6 +1,7 @@
 #include "ExecutionIntegration.h"
 
 #include "JournalAbs.h"
+#include "TexteAgent.h"
 
 #include <algorithm>
 
@@ -14,41 +15,54 @@ CodeSortie ExecutionIntegration::Effectue(Sens sens) {
     debutExecution = Journal::Taille();
     const CodeSortie code = Deroule();
     // A failure that did not stop the run is still the user's to know.
-    AfficheCauses(debutExecution, "  Attention : ");
+    AfficheCauses(debutExecution, true);
     return code;
 }
 
 CodeSortie ExecutionIntegration::Deroule() {
     const UniChaine nom = integration.DonneNomAffichage();
-    sortie << (ajout ? "Ajout du connecteur à " : "Retrait du connecteur de ") << nom << '\n';
+    sortie << (ajout ? TexteAgent("Ajout du connecteur à %1") : TexteAgent("Retrait du connecteur de %1"))
+                  .arg(nom.DonneQString())
+                  .toStdString()
+           << '\n';
     // An abandoned integration has discovered nothing, not even its software.
     if (integration.EstIntegrationAbandonnee()) {
-        sortie << "  L’intégration est abandonnée ; levez l’abandon avec « lift "
-               << integration.DonneNomApplication() << " ».\n";
+        sortie << ("  " + TexteAgent("L’intégration est abandonnée ; levez l’abandon avec « lift %1 »."))
+                      .arg(integration.DonneNomApplication().DonneQString())
+                      .toStdString()
+               << '\n';
         return Inachevee;
     }
     if (!integration.LogicielEstPresent()) {
-        sortie << "  " << nom << " est absent de cette machine.\n";
+        sortie << ("  " + TexteAgent("%1 est absent de cette machine.")).arg(nom.DonneQString()).toStdString()
+               << '\n';
         return Inachevee;
     }
-    sortie << "  Version du logiciel : " << integration.DonneVersionLogiciel() << '\n';
+    sortie << ("  " + TexteAgent("Version du logiciel : %1"))
+                  .arg(integration.DonneVersionLogiciel().DonneQString())
+                  .toStdString()
+           << '\n';
     UniChaine message;
     if (EstFaite(message)) {
-        sortie << (ajout ? "  Le connecteur est déjà ajouté.\n" : "  Le connecteur est déjà retiré.\n");
+        sortie << "  "
+               << (ajout ? TexteAgent("Le connecteur est déjà ajouté.")
+                         : TexteAgent("Le connecteur est déjà retiré."))
+                      .toStdString()
+               << '\n';
         return Reussite;
     }
     if (!message.EstVide())
         sortie << "  " << message << '\n';
     // The helper builds its own integrations only now, once this process holds no run marker.
     service.DemarreAuxiliaire();
-    sortie << "  Prérequis… " << std::flush;
+    sortie << "  " << TexteAgent("Prérequis…").toStdString() << ' ' << std::flush;
     const qint64 debutPrerequis = Journal::Taille();
     if (!service.EffectuePrerequis(integration.DonneIdentifiant(), ajout)) {
-        sortie << "inachevés.\n";
+        sortie << TexteAgent("inachevés.").toStdString() << '\n';
         AfficheCauses(debutPrerequis);
         return Inachevee;
     }
-    sortie << "effectués.\n";
+    sortie << TexteAgent("effectués.").toStdString() << '\n';
 
     ListeEtapes etapes;
     ajout ? integration.DonneEtapesAjout(etapes) : integration.DonneEtapesSuppression(etapes);
@@ -59,16 +73,19 @@ CodeSortie ExecutionIntegration::Deroule() {
         case Reussie:
             continue;
         case EnAttente:
-            sortie << "L’étape attend l’utilisateur : relancez la commande une fois fait.\n";
+            sortie << TexteAgent("L’étape attend l’utilisateur : relancez la commande une fois fait.")
+                          .toStdString()
+                   << '\n';
             break;
         case Ignoree:
-            sortie << "Intégration ignorée.\n";
+            sortie << TexteAgent("Intégration ignorée.").toStdString() << '\n';
             break;
         case Quittee:
-            sortie << "Exécution interrompue.\n";
+            sortie << TexteAgent("Exécution interrompue.").toStdString() << '\n';
             break;
         case SansInstruction:
-            sortie << "L’étape n’a pas abouti et ne donne aucune instruction.\n";
+            sortie << TexteAgent("L’étape n’a pas abouti et ne donne aucune instruction.").toStdString()
+                   << '\n';
             break;
         }
         return Inachevee;
@@ -86,10 +103,10 @@ ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegratio
     bool reussie = etape.EffectueEtape();
     for (;;) {
         if (reussie) {
-            sortie << "fait.\n";
+            sortie << TexteAgent("fait.").toStdString() << '\n';
             return Reussie;
         }
-        sortie << "inachevée.\n";
+        sortie << TexteAgent("inachevée.").toStdString() << '\n';
         AfficheCauses(debut);
         const std::shared_ptr<InstructionEtapeIntegration> instruction = etape.DonneInstruction();
         if (!instruction || !instruction->actionPrincipale || !instruction->actionIgnorer)
@@ -114,12 +131,15 @@ ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegratio
     }
 }
 
-void ExecutionIntegration::AfficheCauses(qint64 depuis, const char* entete) {
+void ExecutionIntegration::AfficheCauses(qint64 depuis, bool attention) {
     for (const QString& cause : Journal::LisEchecs(depuis)) {
         if (std::find(causesAffichees.begin(), causesAffichees.end(), cause) != causesAffichees.end())
             continue;
         causesAffichees.push_back(cause);
-        sortie << entete << cause.toStdString() << '\n';
+        sortie
+            << "  "
+            << (attention ? TexteAgent("Attention : %1") : TexteAgent("Cause : %1")).arg(cause).toStdString()
+            << '\n';
     }
 }
 
@@ -128,7 +148,7 @@ bool ExecutionIntegration::EstFaite(UniChaine& message) {
     const bool faite = ajout ? integration.EstIntegrationInstallee(message, elevationRequise)
                              : integration.EstIntegrationDesinstallee(message, elevationRequise);
     if (!faite && elevationRequise)
-        message += " (droits d’administrateur requis)";
+        message = UniChaine(TexteAgent("%1 (droits d’administrateur requis)").arg(message.DonneQString()));
     return faite;
 }
 
@@ -136,14 +156,19 @@ CodeSortie ExecutionIntegration::Termine() {
     UniChaine message;
     const bool faite = EstFaite(message);
     if (integration.EstIntegrationAbandonnee()) {
-        sortie << "L’intégration a été abandonnée pendant l’exécution.\n";
+        sortie << TexteAgent("L’intégration a été abandonnée pendant l’exécution.").toStdString() << '\n';
         return Inachevee;
     }
     if (faite) {
-        sortie << (ajout ? "Le connecteur est ajouté.\n" : "Le connecteur est retiré.\n");
+        sortie << (ajout ? TexteAgent("Le connecteur est ajouté.") : TexteAgent("Le connecteur est retiré."))
+                      .toStdString()
+               << '\n';
         return Reussite;
     }
-    sortie << (ajout ? "Le connecteur n’est pas ajouté : " : "Le connecteur n’est pas retiré : ") << message
+    sortie << (ajout ? TexteAgent("Le connecteur n’est pas ajouté : %1")
+                     : TexteAgent("Le connecteur n’est pas retiré : %1"))
+                  .arg(message.DonneQString())
+                  .toStdString()
            << '\n';
     return Inachevee;
 }

@@ -35,8 +35,8 @@ private:
     // EstIntegrationInstallee or EstIntegrationDesinstallee.
     bool EstFaite(UniChaine& message);
     // The causes of failure journaled since `depuis` and not shown yet, one line
-    // each, after `entete`.
-    void AfficheCauses(qint64 depuis, const char* entete = "  Cause : ");
+    // each, as causes or, when the run went on, as warnings.
+    void AfficheCauses(qint64 depuis, bool attention = false);
     CodeSortie Termine();
 
     IIntegrationLogiciel& integration;

@@ -1,5 +1,7 @@
 #include "Impression.h"
 
+#include "TexteAgent.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -39,7 +41,7 @@ void Impression::Titre(IIntegrationLogiciel& integration) {
 }
 
 void Impression::Propriete(const UniChaine& libelle, const UniChaine& valeur) {
-    sortie << Marge(UniChaine("  ") + libelle + " : " + valeur, "    ", false) << '\n';
+    sortie << Marge(UniChaine("  ") + libelle + UniChaine(DeuxPoints()) + valeur, "    ", false) << '\n';
 }
 
 void Impression::Integration(IIntegrationLogiciel& integration) {
@@ -89,7 +91,7 @@ void Impression::Diagnostic(IIntegrationLogiciel& integration, const DiagnosticD
     for (const LigneDiagnostic& ligne : diagnostic.lignes) {
         UniChaine texte = ligne.texte;
         if (!ligne.texteSecondaire.EstVide())
-            texte += UniChaine(" : ") + ligne.texteSecondaire;
+            texte += UniChaine(DeuxPoints()) + ligne.texteSecondaire;
         sortie << Marge(SansFinDeLigne(texte), "  ", true) << '\n';
     }
 }
