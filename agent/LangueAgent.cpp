@@ -1,6 +1,7 @@
 #include "LangueAgent.h"
 
 #include "ChoixMachine.h"
+#include "Machine.h"
 #include "ReglagesMachine.h"
 #include "Traductions.h"
 
@@ -18,7 +19,10 @@ int Choisis(const QString& option, const QString& dossierMachine) {
     if (const int langue = DeLOption(option); langue != DLocaleAucune)
         return langue;
     if (!dossierMachine.isEmpty() && ChoixMachine::EstDossierMachine(dossierMachine)) {
-        if (const int langue = ReglagesMachine::LangueGardee(dossierMachine); langue != DLocaleAucune)
+        // The settings are read as the machine's own files, once it is chosen: it
+        // is this call's machine anyway, which ChoixMachine::Choisis takes again.
+        Machine::Choisis(dossierMachine);
+        if (const int langue = ReglagesMachine::LangueGardee(); langue != DLocaleAucune)
             return langue;
     }
     if (const int langue = Traductions::LangueDuSysteme(); langue != DLocaleAucune)

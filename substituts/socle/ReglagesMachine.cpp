@@ -112,17 +112,8 @@ int Langue() {
 }
 
 int LangueGardee() {
-    return LangueGardee(Machine::Dossier());
-}
-
-int LangueGardee(const QString& dossierMachine) {
-    if (dossierMachine.isEmpty())
-        return 0;
-    const QString fichier = dossierMachine + QStringLiteral("/agent/reglages.ini");
-    if (!PeutUtiliser(fichier))
-        return 0;
     bool ok = false;
-    const int langue = Reglages(fichier).value(QStringLiteral("agent/langue")).toInt(&ok);
+    const int langue = DonneReglageAgent(QStringLiteral("langue")).toInt(&ok);
     return (ok && langue >= 1 && langue <= 3) ? langue : 0;
 }
 
