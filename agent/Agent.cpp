@@ -12,6 +12,7 @@
 #include "Impression.h"
 #include "ImpressionJson.h"
 #include "JournalAgent.h"
+#include "LangueAgent.h"
 #include "Machine.h"
 #include "PageUtilisation.h"
 #include "Processus.h"
@@ -45,16 +46,27 @@ QString CheminModule(const LigneDeCommande& ligne) {
 void VerifieApplication(const ChargeurModule& module, const QString& application) {
     const CatalogueIntegrations connues(module.DonneListeDiagnosticsIntegrations(), nullptr);
     if (!connues.Trouve(application))
-        throw ErreurAgent(("application inconnue : " + application +
-                           " (le module connaît : " + connues.NomsApplications() + ")")
+        throw ErreurAgent(TexteAgent("application inconnue : %1 (le module connaît : %2)")
+                              .arg(application, connues.NomsApplications())
                               .toStdString());
+}
+
+// The language of the call kept for the later ones: only when asked (--garder).
+void GardeLangue(const LigneDeCommande& ligne) {
+    if (ligne.garder && !ReglagesMachine::MetsLangue(LangueAgent::DeLOption(ligne.langue)))
+        throw ErreurAgent(
+            TexteAgent("la langue n’a pas pu être gardée dans les réglages de l’agent").toStdString());
 }
 
 // What every command that drives the module changes first on the machine.
 void DebuteCommande(const LigneDeCommande& ligne) {
-    if (!ligne.langue.isEmpty())
-        ReglagesMachine::MetsLangue(ligne.langue == QLatin1String("fr") ? DLocaleFrancais : DLocaleAnglais);
+    GardeLangue(ligne);
     JournalAgent::MarqueDebut((ligne.commande + QLatin1Char(' ') + ligne.application).trimmed());
+}
+
+// "vireline-agent : ", as the language writes it.
+std::string Prefixe() {
+    return (QStringLiteral("vireline-agent") + DeuxPoints()).toStdString();
 }
 
 // How long a command waits for another one on the same machine to end.
@@ -71,20 +83,26 @@ Agent::Agent(std::istream& entree_, std::ostream& sortie_, std::ostream& erreurs
     : entree(entree_), sortie(sortie_), erreurs(erreurs_) {}
 
 int Agent::Execute(const QStringList& arguments) {
+    // The language first: even a command line that is refused is answered in it.
+    const LigneDeCommande apercu = LigneDeCommande::Apercu(arguments);
+    LangueAgent::Applique(apercu.langue, ChoixMachine::Candidat(apercu.machine));
     LigneDeCommande ligne;
     try {
         ligne = LigneDeCommande::Analyse(arguments);
     } catch (const ErreurAgent& e) {
-        erreurs << "vireline-agent : " << e.what() << "\nAide : vireline-agent --help\n";
+        erreurs << Prefixe() << e.what() << '\n'
+                << TexteAgent("Aide : vireline-agent --help").toStdString() << '\n';
         return e.DonneCode();
     }
     try {
         return Commande(ligne);
     } catch (const ErreurAgent& e) {
-        erreurs << "vireline-agent : " << e.what() << '\n';
+        erreurs << Prefixe() << e.what() << '\n';
         return e.DonneCode();
     } catch (const std::exception& e) {
-        erreurs << "vireline-agent : erreur inattendue : " << e.what() << '\n';
+        erreurs << Prefixe()
+                << TexteAgent("erreur inattendue : %1").arg(QString::fromUtf8(e.what())).toStdString()
+                << '\n';
         return Inachevee;
     }
 }
@@ -94,6 +112,10 @@ CodeSortie Agent::Commande(const LigneDeCommande& ligne) {
         sortie << LigneDeCommande::Aide(ligne.commande).toStdString();
         return Reussite;
     }
+    if (ligne.version) {
+        sortie << LigneDeCommande::Version().toStdString();
+        return Reussite;
+    }
     ChoixMachine::Choisis(ligne.machine);
     // The helper is part of the command that started it, which holds the machine.
     if (ligne.commande == QLatin1String("auxiliaire-eleve"))
@@ -101,6 +123,7 @@ CodeSortie Agent::Commande(const LigneDeCommande& ligne) {
     VerrouFichier machine(Machine::Dossier(), VerrouFichier::Dossier);
     PrendsMachine(machine);
     if (ligne.commande == QLatin1String("journal")) {
+        GardeLangue(ligne);
         JournalAgent::Affiche(sortie, erreurs, ligne.derniereExecution);
         return Reussite;
     }
@@ -112,20 +135,24 @@ CodeSortie Agent::Commande(const LigneDeCommande& ligne) {
 // markers for the trace of an interrupted run.
 void Agent::PrendsMachine(VerrouFichier& machine) {
     const auto annonce = [&] {
-        erreurs << "Une autre commande de l’agent est en cours sur cette machine ; attente de "
-                << kAttenteAutreCommandeMs / 1000 << " s au plus…\n"
+        erreurs << TexteAgent("Une autre commande de l’agent est en cours sur cette machine ; attente de "
+                              "%1 s au plus…")
+                       .arg(kAttenteAutreCommandeMs / 1000)
+                       .toStdString()
+                << '\n'
                 << std::flush;
     };
     if (machine.Prends(kAttenteAutreCommandeMs, annonce))
         return;
     if (machine.EstTenuAilleurs())
-        throw ErreurAgent(("une autre commande de l’agent est toujours en cours sur cette machine ; "
-                           "relancez celle-ci quand elle sera finie (" +
-                           machine.Erreur() + ")")
-                              .toStdString());
-    throw ErreurAgent(
-        ("le dossier de la machine ne peut pas être réservé à cette commande : " + machine.Erreur())
-            .toStdString());
+        throw ErreurAgent(
+            TexteAgent("une autre commande de l’agent est toujours en cours sur cette machine ; "
+                       "relancez celle-ci quand elle sera finie (%1)")
+                .arg(machine.Erreur())
+                .toStdString());
+    throw ErreurAgent(TexteAgent("le dossier de la machine ne peut pas être réservé à cette commande : %1")
+                          .arg(machine.Erreur())
+                          .toStdString());
 }
 
 CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
@@ -144,10 +171,12 @@ CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
     module.DonneReglagesConnecteur()(&reglagesConnecteur);
 
     // Declared before the integrations, which keep a pointer to it.
+    // The helper speaks the language of this call, kept or not.
+    QStringList argumentsAuxiliaire = {"--machine", Machine::Dossier(), "--module", cheminModule};
+    if (!ligne.langue.isEmpty())
+        argumentsAuxiliaire << "--langue" << ligne.langue;
     ServiceHoteAgent service(
-        ParametresAuxiliaire{QCoreApplication::applicationFilePath(),
-                             {"--machine", Machine::Dossier(), "--module", cheminModule}},
-        erreurs);
+        ParametresAuxiliaire{QCoreApplication::applicationFilePath(), argumentsAuxiliaire}, erreurs);
     const CatalogueIntegrations integrations(module.DonneListeIntegrationsLogiciels(), &service);
     if (ligne.commande == QLatin1String("list"))
         return Liste(ligne, integrations);
@@ -155,7 +184,7 @@ CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
         return Diagnostic(ligne, module, integrations, service);
     const auto integration = integrations.Trouve(ligne.application);
     if (!integration)
-        throw ErreurAgent(("application inconnue : " + ligne.application).toStdString());
+        throw ErreurAgent(TexteAgent("application inconnue : %1").arg(ligne.application).toStdString());
     if (ligne.commande == QLatin1String("usage"))
         return Utilisation(ligne, *integration);
     if (ligne.commande == QLatin1String("lift"))
@@ -165,12 +194,14 @@ CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
 
 CodeSortie Agent::Auxiliaire(const LigneDeCommande& ligne) {
     if (!Processus::EstEleve())
-        throw ErreurAgent("auxiliaire-eleve est une commande de l’agent lui-même, qui la lance élevée");
+        throw ErreurAgent(
+            TexteAgent("auxiliaire-eleve est une commande de l’agent lui-même, qui la lance élevée")
+                .toStdString());
     // The replies keep the real standard output to themselves; anything else that
     // would be printed there goes to the error output.
     const int canal = dup(STDOUT_FILENO);
     if (canal < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
-        throw ErreurAgent("la sortie standard n’est pas disponible", Inachevee);
+        throw ErreurAgent(TexteAgent("la sortie standard n’est pas disponible").toStdString(), Inachevee);
     __gnu_cxx::stdio_filebuf<char> tampon(canal, std::ios::out);
     std::ostream protocole(&tampon);
     ChargeurModule module(CheminModule(ligne));
@@ -251,7 +282,10 @@ CodeSortie Agent::Utilisation(const LigneDeCommande& ligne, IIntegrationLogiciel
 CodeSortie Agent::Leve(IIntegrationLogiciel& integration) {
     const bool abandonnee = integration.EstIntegrationAbandonnee();
     integration.MetsIntegrationAbandonnee(false);
-    sortie << "L’intégration " << integration.DonneNomAffichage()
-           << (abandonnee ? " n’est plus abandonnée.\n" : " n’était pas abandonnée.\n");
+    sortie << (abandonnee ? TexteAgent("L’intégration %1 n’est plus abandonnée.")
+                          : TexteAgent("L’intégration %1 n’était pas abandonnée."))
+                  .arg(integration.DonneNomAffichage().DonneQString())
+                  .toStdString()
+           << '\n';
     return Reussite;
 }

@@ -3,6 +3,7 @@
 #include "JournalAbs.h"
 #include "MessagesAuxiliaire.h"
 #include "PseudoPrefsVireline.h"
+#include "TexteAgent.h"
 
 #include <QRegularExpression>
 
@@ -14,9 +15,16 @@ void Journalise(const std::string& texte) {
     PreteBoiteNoire().EcritLigne(UniChaine("Auxiliaire élevé : " + texte));
 }
 
-nlohmann::json Refus(const std::string& raison) {
-    Journalise(raison);
-    return Reponse(false, raison);
+QString Remplis(const QString& raison, const std::string& premier, const std::string& second) {
+    const QString a = QString::fromStdString(premier);
+    return raison.contains(QLatin1String("%2")) ? raison.arg(a, QString::fromStdString(second))
+                                                : raison.arg(a);
+}
+
+// Journaled in French, as the whole journal is; answered in the agent's language.
+nlohmann::json Refus(const char* raison, const std::string& premier, const std::string& second = {}) {
+    Journalise(Remplis(QString::fromUtf8(raison), premier, second).toStdString());
+    return Reponse(false, Remplis(TexteAgent(raison), premier, second).toStdString());
 }
 
 } // namespace
@@ -33,15 +41,15 @@ void AuxiliaireEleve::Sers(std::istream& entree, std::ostream& sortie) {
 nlohmann::json AuxiliaireEleve::Traite(const std::string& ligne) {
     const nlohmann::json requete = nlohmann::json::parse(ligne, nullptr, false);
     if (requete.is_discarded())
-        return Refus("requête illisible, ce n’est pas du JSON : " + Extrait(ligne));
+        return Refus(A_TRADUIRE("requête illisible, ce n’est pas du JSON : %1"), Extrait(ligne));
     if (!requete.is_object())
-        return Refus("requête refusée, ce n’est pas un objet JSON : " + Extrait(ligne));
+        return Refus(A_TRADUIRE("requête refusée, ce n’est pas un objet JSON : %1"), Extrait(ligne));
     const std::string message = Chaine(requete, "message").value_or(std::string());
     try {
         if (message == kEffectueEtape) {
             const auto idEtape = Chaine(requete, "IdEtape");
             if (!idEtape || Chaine(requete, "typeMessage") != std::optional<std::string>("requete"))
-                return Refus("requête d’étape mal formée : " + Extrait(ligne));
+                return Refus(A_TRADUIRE("requête d’étape mal formée : %1"), Extrait(ligne));
             return EffectueEtape(*idEtape);
         }
         if (message == kInstallePrerequis || message == kDesinstallePrerequis) {
@@ -49,13 +57,13 @@ nlohmann::json AuxiliaireEleve::Traite(const std::string& ligne) {
             const auto integration =
                 identifiant ? integrations.TrouveParIdentifiant(UniChaine(*identifiant)) : nullptr;
             if (!integration)
-                return Refus("intégration inconnue : " + Extrait(ligne));
+                return Refus(A_TRADUIRE("intégration inconnue : %1"), Extrait(ligne));
             return EffectuePrerequis(*integration, message == kInstallePrerequis);
         }
     } catch (const std::exception& e) {
-        return Refus("la requête " + Extrait(ligne) + " a échoué : " + e.what());
+        return Refus(A_TRADUIRE("la requête %1 a échoué : %2"), Extrait(ligne), e.what());
     }
-    return Refus("requête inconnue : " + Extrait(ligne));
+    return Refus(A_TRADUIRE("requête inconnue : %1"), Extrait(ligne));
 }
 
 nlohmann::json AuxiliaireEleve::EffectueEtape(const std::string& idEtape) {
@@ -75,7 +83,7 @@ nlohmann::json AuxiliaireEleve::EffectueEtape(const std::string& idEtape) {
             return EffectuePrerequisDemandes(*integration,
                                              correspondance.captured(1) == QLatin1String("Ajout"));
     }
-    return Refus("étape inconnue : " + Extrait(idEtape));
+    return Refus(A_TRADUIRE("étape inconnue : %1"), Extrait(idEtape));
 }
 
 nlohmann::json AuxiliaireEleve::EffectuePrerequis(IIntegrationLogiciel& integration, bool ajout) {

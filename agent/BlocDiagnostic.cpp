@@ -8,7 +8,7 @@ namespace {
 QString TexteLigne(const LigneDiagnostic& ligne) {
     UniChaine texte = ligne.texte;
     if (!ligne.texteSecondaire.EstVide())
-        texte += UniChaine(TexteAgent(" : ")) + ligne.texteSecondaire;
+        texte += UniChaine(DeuxPoints()) + ligne.texteSecondaire;
     return Impression::SansFinDeLigne(texte).DonneQString();
 }
 

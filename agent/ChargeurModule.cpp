@@ -1,6 +1,7 @@
 #include "ChargeurModule.h"
 
 #include "ErreurAgent.h"
+#include "TexteAgent.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,20 +10,21 @@
 
 namespace {
 
-std::string DerniereErreurDl() {
+QString DerniereErreurDl() {
     const char* erreur = dlerror();
-    return erreur != nullptr ? erreur : "raison inconnue";
+    return erreur != nullptr ? QString::fromLocal8Bit(erreur) : TexteAgent("raison inconnue");
 }
 
 } // namespace
 
 ChargeurModule::ChargeurModule(const QString& chemin_) : chemin(chemin_) {
     if (!QFileInfo(chemin).isFile())
-        throw ErreurAgent(("module introuvable : " + chemin).toStdString());
+        throw ErreurAgent(TexteAgent("module introuvable : %1").arg(chemin).toStdString());
     // RTLD_NOW: a library of the module that is missing shows now, not in the middle of a run.
     poignee = dlopen(QFile::encodeName(chemin).constData(), RTLD_NOW | RTLD_LOCAL);
     if (poignee == nullptr)
-        throw ErreurAgent("impossible de charger le module : " + DerniereErreurDl());
+        throw ErreurAgent(
+            TexteAgent("impossible de charger le module : %1").arg(DerniereErreurDl()).toStdString());
     try {
         listeIntegrations =
             reinterpret_cast<FonctionListeIntegrations>(Symbole("DonneListeIntegrationsLogiciels"));
@@ -47,7 +49,8 @@ void* ChargeurModule::Symbole(const char* nom) const {
     dlerror();
     void* symbole = dlsym(poignee, nom);
     if (symbole == nullptr)
-        throw ErreurAgent("le module " + chemin.toStdString() + " n’exporte pas " + nom + " : " +
-                          DerniereErreurDl());
+        throw ErreurAgent(TexteAgent("le module %1 n’exporte pas %2 : %3")
+                              .arg(chemin, QString::fromLatin1(nom), DerniereErreurDl())
+                              .toStdString());
     return symbole;
 }

@@ -1,7 +1,9 @@
 #include "ChoixMachine.h"
 
 #include "ErreurAgent.h"
+#include "FichiersHote.h"
 #include "Machine.h"
+#include "TexteAgent.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,29 +19,57 @@ namespace ChoixMachine {
 
 namespace {
 
+QString DossierDemo() {
+#ifdef AVEC_MACHINE_DEMO
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/vireline/machine-demo");
+#else
+    return {};
+#endif
+}
+
 // The one place where the agent makes its demo machine.
 QString MachineDemoParDefaut() {
 #ifdef AVEC_MACHINE_DEMO
-    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                            QStringLiteral("/vireline/machine-demo");
+    const QString dossier = DossierDemo();
     // Made once; later commands go on with the same machine.
     if (!QFileInfo::exists(dossier)) {
         try {
             MachineDemo::Cree(dossier);
         } catch (const std::exception& e) {
-            throw ErreurAgent(std::string("la machine de démonstration n’a pas pu être créée : ") + e.what(),
+            throw ErreurAgent(TexteAgent("la machine de démonstration n’a pas pu être créée : %1")
+                                  .arg(QString::fromUtf8(e.what()))
+                                  .toStdString(),
                               Inachevee);
         }
-        std::cerr << "Machine de démonstration créée : " << dossier.toStdString() << '\n';
+        std::cerr << TexteAgent("Machine de démonstration créée : %1").arg(dossier).toStdString() << '\n';
     }
     return dossier;
 #else
-    throw ErreurAgent("aucune machine n’est donnée : indiquez son dossier avec --machine DOSSIER "
-                      "(ou la variable VIRELINE_MACHINE)");
+    throw ErreurAgent(TexteAgent("aucune machine n’est donnée : indiquez son dossier avec --machine DOSSIER "
+                                 "(ou la variable VIRELINE_MACHINE)")
+                          .toStdString());
 #endif
 }
 
 } // namespace
+
+QString Candidat(const QString& option) {
+    if (!option.isEmpty())
+        return option;
+    const QString variable = qEnvironmentVariable("VIRELINE_MACHINE");
+    if (!variable.isEmpty())
+        return variable;
+    const QString demo = DossierDemo();
+    return !demo.isEmpty() && QFileInfo::exists(demo) ? demo : QString();
+}
+
+bool EstDossierMachine(const QString& dossier) {
+    // Whatever they are: a registry folder or settings file that cannot be read
+    // is the machine's damage, said as such once the machine is checked.
+    return FichiersHote::SorteDe(dossier + QStringLiteral("/registre")) != FichiersHote::Absente ||
+           FichiersHote::SorteDe(dossier + QStringLiteral("/machine.ini")) != FichiersHote::Absente;
+}
 
 QString Choisis(const QString& option) {
     QString dossier = option;
@@ -47,8 +77,18 @@ QString Choisis(const QString& option) {
         dossier = qEnvironmentVariable("VIRELINE_MACHINE");
     if (dossier.isEmpty())
         dossier = MachineDemoParDefaut();
-    if (!QFileInfo(dossier).isDir())
-        throw ErreurAgent(("le dossier de la machine n’existe pas : " + dossier).toStdString());
+    const QFileInfo info(dossier);
+    if (!info.exists())
+        throw ErreurAgent(
+            TexteAgent("le dossier de la machine n’existe pas : %1").arg(dossier).toStdString());
+    if (!info.isDir())
+        throw ErreurAgent(
+            TexteAgent("la machine doit être un dossier, et %1 n’en est pas un").arg(dossier).toStdString());
+    if (!EstDossierMachine(dossier))
+        throw ErreurAgent(TexteAgent("%1 n’est pas un dossier de machine : il ne tient ni registre/ ni "
+                                     "machine.ini ; rien n’y est écrit")
+                              .arg(dossier)
+                              .toStdString());
     dossier = QDir(dossier).absolutePath();
     Machine::Choisis(dossier);
     qputenv("VIRELINE_MACHINE", dossier.toLocal8Bit());

@@ -1,6 +1,7 @@
 #include "ClientAuxiliaireEleve.h"
 
 #include "MessagesAuxiliaire.h"
+#include "TexteAgent.h"
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -31,14 +32,18 @@ bool ClientAuxiliaireEleve::Demarre() {
     processus.start(parametres.programme,
                     parametres.arguments + QStringList{QStringLiteral("auxiliaire-eleve")});
     if (!processus.waitForStarted(parametres.delaiDemarrageMs)) {
-        erreurs << "Auxiliaire élevé : démarrage impossible (" << processus.errorString().toStdString()
-                << ")\n";
+        erreurs << TexteAgent("Auxiliaire élevé : démarrage impossible (%1)")
+                       .arg(processus.errorString())
+                       .toStdString()
+                << '\n';
         return false;
     }
     std::string ligne;
     if (!LisLigne(ligne, parametres.delaiDemarrageMs) || ligne != MessagesAuxiliaire::kPret) {
-        erreurs << "Auxiliaire élevé : il n’a pas pu préparer ses intégrations ; les étapes qui "
-                   "demandent des droits d’administrateur échoueront\n";
+        erreurs << TexteAgent("Auxiliaire élevé : il n’a pas pu préparer ses intégrations ; les étapes qui "
+                              "demandent des droits d’administrateur échoueront")
+                       .toStdString()
+                << '\n';
         Arrete();
         return false;
     }
@@ -48,7 +53,8 @@ bool ClientAuxiliaireEleve::Demarre() {
 
 std::string ClientAuxiliaireEleve::Echange(const std::string& ligne) {
     if (!pret || processus.state() != QProcess::Running) {
-        erreurs << "Auxiliaire élevé : absent ; la requête n’est pas transmise\n";
+        erreurs << TexteAgent("Auxiliaire élevé : absent ; la requête n’est pas transmise").toStdString()
+                << '\n';
         pret = false;
         return {};
     }
@@ -57,10 +63,12 @@ std::string ClientAuxiliaireEleve::Echange(const std::string& ligne) {
     if (LisLigne(reponse, parametres.delaiReponseMs))
         return reponse;
     if (processus.state() == QProcess::NotRunning)
-        erreurs << "Auxiliaire élevé : il s’est arrêté sans répondre\n";
+        erreurs << TexteAgent("Auxiliaire élevé : il s’est arrêté sans répondre").toStdString() << '\n';
     else
-        erreurs << "Auxiliaire élevé : pas de réponse en " << parametres.delaiReponseMs / 1000.0
-                << " s ; il est arrêté\n";
+        erreurs << TexteAgent("Auxiliaire élevé : pas de réponse en %1 s ; il est arrêté")
+                       .arg(parametres.delaiReponseMs / 1000.0)
+                       .toStdString()
+                << '\n';
     Arrete();
     return {};
 }

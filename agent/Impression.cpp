@@ -75,8 +75,7 @@ void Impression::Titre(const QString& titre, const QString& identifiant) {
 }
 
 void Impression::Propriete(const UniChaine& libelle, const UniChaine& valeur, const char* marge) {
-    sortie << Marge(UniChaine(marge) + libelle + UniChaine(TexteAgent(" : ")) + valeur, "    ", false)
-           << '\n';
+    sortie << Marge(UniChaine(marge) + libelle + UniChaine(DeuxPoints()) + valeur, "    ", false) << '\n';
 }
 
 void Impression::ProprieteSiConnue(const QString& libelle, const QString& valeur) {
@@ -157,7 +156,7 @@ QString Impression::Markdown(const UniChaine& texte, const DirectiveIntegration*
 }
 
 void Impression::Diagnostic(const BlocDiagnostic& bloc) {
-    Titre(bloc.nom + TexteAgent(" : ") + bloc.Titre(), bloc.identifiant);
+    Titre(bloc.nom + DeuxPoints() + bloc.Titre(), bloc.identifiant);
     for (const auto& [libelle, valeur] : bloc.proprietes)
         Propriete(libelle, valeur);
     for (const QString& ligne : bloc.lignes)

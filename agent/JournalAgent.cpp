@@ -3,6 +3,7 @@
 #include "ErreurAgent.h"
 #include "JournalAbs.h"
 #include "ReglagesMachine.h"
+#include "TexteAgent.h"
 
 namespace JournalAgent {
 
@@ -26,13 +27,17 @@ void MarqueDebut(const QString& commande) {
 
 void Affiche(std::ostream& sortie, std::ostream& erreurs, bool derniereExecution) {
     if (const QString probleme = Journal::VerifieFichier(); !probleme.isEmpty())
-        throw ErreurAgent(("journal illisible : " + probleme).toStdString());
+        throw ErreurAgent(TexteAgent("journal illisible : %1").arg(probleme).toStdString());
     qint64 omis = 0;
     const std::vector<Journal::Entree> entrees =
         Journal::LisEntrees(derniereExecution ? DebutDerniereExecution() : 0, &omis);
     if (omis > 0)
-        erreurs << "Journal : seules ses dernières lignes sont montrées, " << omis
-                << " octets plus anciens sont laissés de côté\n";
+        erreurs << TexteAgent(
+                       "Journal : seules ses dernières lignes sont montrées, %1 octets plus anciens sont "
+                       "laissés de côté")
+                       .arg(omis)
+                       .toStdString()
+                << '\n';
     for (const Journal::Entree& entree : entrees)
         sortie << entree.entete.toStdString() << '\t' << entree.texte.toStdString() << '\n';
 }

@@ -1,6 +1,8 @@
 #include "ServiceHoteAgent.h"
 
 #include "MessagesAuxiliaire.h"
+#include "TexteAgent.h"
+#include "VersionAgent.h"
 
 ServiceHoteAgent::ServiceHoteAgent(const ParametresAuxiliaire& parametres, std::ostream& erreurs_)
     : auxiliaire(parametres, erreurs_), erreurs(erreurs_) {}
@@ -10,18 +12,22 @@ UniChaine ServiceHoteAgent::DonneNomAgent() {
 }
 
 UniChaine ServiceHoteAgent::DonneVersionAgent() {
-    return "11.0";
+    return kVersionAgent;
 }
 
 bool ServiceHoteAgent::TraiteDemande(const UniChaine& demande, void*) {
-    erreurs << "Demande du module non prise en charge : " << demande << '\n';
+    erreurs
+        << TexteAgent("Demande du module non prise en charge : %1").arg(demande.DonneQString()).toStdString()
+        << '\n';
     return false;
 }
 
 std::string ServiceHoteAgent::TraiteRequete(const std::string& requete) {
     const nlohmann::json message = nlohmann::json::parse(requete, nullptr, false);
     if (message.is_discarded() || !message.is_object()) {
-        erreurs << "Requête refusée, ce n’est pas un objet JSON : " << MessagesAuxiliaire::Extrait(requete)
+        erreurs << TexteAgent("Requête refusée, ce n’est pas un objet JSON : %1")
+                       .arg(QString::fromStdString(MessagesAuxiliaire::Extrait(requete)))
+                       .toStdString()
                 << '\n';
         return MessagesAuxiliaire::Reponse(false).dump();
     }
@@ -43,11 +49,15 @@ std::string ServiceHoteAgent::Transmet(const nlohmann::json& message) {
         return {};
     const nlohmann::json lue = nlohmann::json::parse(reponse, nullptr, false);
     if (lue.is_discarded() || !lue.is_object()) {
-        erreurs << "Auxiliaire élevé : réponse illisible : " << MessagesAuxiliaire::Extrait(reponse) << '\n';
+        erreurs << TexteAgent("Auxiliaire élevé : réponse illisible : %1")
+                       .arg(QString::fromStdString(MessagesAuxiliaire::Extrait(reponse)))
+                       .toStdString()
+                << '\n';
         return {};
     }
     const std::string erreur = MessagesAuxiliaire::Erreur(lue);
     if (!erreur.empty())
-        erreurs << "Auxiliaire élevé : " << erreur << '\n';
+        erreurs << TexteAgent("Auxiliaire élevé : %1").arg(QString::fromStdString(erreur)).toStdString()
+                << '\n';
     return reponse;
 }

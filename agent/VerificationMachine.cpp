@@ -7,6 +7,7 @@
 #include "ReglagesMachine.h"
 #include "RoutinesProcessus.h"
 #include "Ruche.h"
+#include "TexteAgent.h"
 
 namespace VerificationMachine {
 
@@ -15,15 +16,17 @@ namespace {
 void VerifieRuche(Ruche::Racine racine) {
     std::shared_ptr<const CleRegistre> cles;
     if (Ruche::Lis(racine, cles) != ERROR_SUCCESS)
-        throw ErreurAgent(("fichier de registre illisible : " + Ruche::Fichier(racine) +
-                           " ; la machine est laissée telle quelle")
-                              .toStdString());
+        throw ErreurAgent(
+            TexteAgent("fichier de registre illisible : %1 ; la machine est laissée telle quelle")
+                .arg(Ruche::Fichier(racine))
+                .toStdString());
 }
 
 void Refuse(const QString& probleme) {
     if (!probleme.isEmpty())
-        throw ErreurAgent(
-            ("fichier illisible : " + probleme + " ; la machine est laissée telle quelle").toStdString());
+        throw ErreurAgent(TexteAgent("fichier illisible : %1 ; la machine est laissée telle quelle")
+                              .arg(probleme)
+                              .toStdString());
 }
 
 } // namespace
@@ -41,8 +44,11 @@ void Verifie() {
 void VerifieMarqueurs() {
     const std::string probleme = PseudoPrefsVireline::VerifieStockage(true);
     if (!probleme.empty())
-        throw ErreurAgent("les marqueurs d’exécution ne peuvent pas être enregistrés : " + probleme +
-                          " ; sans eux, une exécution interrompue passerait inaperçue : rien n’est changé");
+        throw ErreurAgent(
+            TexteAgent("les marqueurs d’exécution ne peuvent pas être enregistrés : %1 ; sans eux, "
+                       "une exécution interrompue passerait inaperçue : rien n’est changé")
+                .arg(QString::fromStdString(probleme))
+                .toStdString());
 }
 
 } // namespace VerificationMachine

@@ -107,9 +107,14 @@ bool MetsReglageAgent(const QString& cle, const QString& valeur) {
 }
 
 int Langue() {
+    const int langue = LangueGardee();
+    return langue != 0 ? langue : 1;
+}
+
+int LangueGardee() {
     bool ok = false;
     const int langue = DonneReglageAgent(QStringLiteral("langue")).toInt(&ok);
-    return (ok && langue >= 1 && langue <= 3) ? langue : 1;
+    return (ok && langue >= 1 && langue <= 3) ? langue : 0;
 }
 
 bool MetsLangue(int langue) {

@@ -11,6 +11,9 @@ QString NomUtilisateur();
 
 // The agent's language (DLocale value); French (1) when unset or unknown.
 int Langue();
+// The language stored in the agent's settings; 0 when none is stored, it is
+// unknown or the file may not be read. Nothing is written.
+int LangueGardee();
 // False, with a message on stderr, when the settings file cannot be written.
 bool MetsLangue(int langue);
 

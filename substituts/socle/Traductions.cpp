@@ -3,6 +3,7 @@
 #include "ReglagesMachine.h"
 
 #include <QFile>
+#include <atomic>
 #include <boost/locale/gnu_gettext.hpp>
 #include <boost/locale/message.hpp>
 #include <iostream>
@@ -154,8 +155,37 @@ std::locale* Cherche(EntreeCatalogue** table, const char* nom) {
 
 } // namespace
 
+namespace {
+
+std::atomic<int> langueImposee{DLocaleAucune};
+
+} // namespace
+
 int DonneLanguePourApplicationCourante() {
-    return ReglagesMachine::Langue();
+    const int imposee = langueImposee.load();
+    return imposee != DLocaleAucune ? imposee : ReglagesMachine::Langue();
+}
+
+void ImposeLangue(int langue) {
+    langueImposee.store(NomLocale(langue)[0] != '\0' ? langue : DLocaleAucune);
+}
+
+int LangueDuSysteme() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString valeur = qEnvironmentVariable(variable);
+        if (valeur.isEmpty())
+            continue;
+        // language[_territory][.codeset][@modifier]
+        const QString langue = valeur.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        if (langue == QLatin1String("C") || langue == QLatin1String("POSIX"))
+            return DLocaleAucune;
+        if (langue.startsWith(QLatin1String("fr")))
+            return DLocaleFrancais;
+        if (langue.startsWith(QLatin1String("en_CA")))
+            return DLocaleAnglaisCanada;
+        return DLocaleAnglais;
+    }
+    return DLocaleAucune;
 }
 
 std::locale* DonneLocalePourApplicationCourante(EntreeCatalogue** table, bool secoursAnglais) {

@@ -31,8 +31,20 @@ void RetirerDesDomainesDeTraduction(int identifiant);
 
 namespace Traductions {
 
-// The agent's language, a DLocale value (French when the machine sets none).
+// The agent's language, a DLocale value: the one imposed on this process, else
+// the machine's setting (French when the machine sets none).
 int DonneLanguePourApplicationCourante();
+
+// For this process only, whatever the machine's settings say: what the agent
+// chose for one command reaches the module without being stored. DLocaleAucune
+// gives the machine's setting back.
+void ImposeLangue(int langue);
+
+// The user's language as the system gives it, standing in for Windows' user
+// interface language: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+// "fr…" is French, "en_CA…" Canadian English, any other language English;
+// DLocaleAucune when none is set or it names no language ("C", "POSIX").
+int LangueDuSysteme();
 
 // The catalogue of the agent's language in `table`, or null when it is not loaded;
 // with `secoursAnglais`, the English catalogue stands in for a missing one.

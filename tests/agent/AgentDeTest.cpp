@@ -48,6 +48,11 @@ AgentDeTest::Execution AgentDeTest::AgentTelQuel(const QStringList& arguments,
     QProcess agent;
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.remove("VIRELINE_MACHINE");
+    // The system's language says nothing: the agent speaks French unless told.
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        environnement.remove(variable);
+    // As on a machine without a login session: the agent must not need it.
+    environnement.remove("XDG_RUNTIME_DIR");
     environnement.insert(ajouts);
     agent.setProcessEnvironment(environnement);
     // Its input is not a terminal: it never asks anything.

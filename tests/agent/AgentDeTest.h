@@ -36,7 +36,8 @@ protected:
 
     // The agent on this machine with the module of the build.
     Execution Agent(const QStringList& arguments) const;
-    // The agent with only the arguments given, without VIRELINE_MACHINE, with
+    // The agent with only the arguments given, without VIRELINE_MACHINE,
+    // XDG_RUNTIME_DIR nor a system language (LC_ALL, LC_MESSAGES, LANG), with
     // these variables added to its environment.
     Execution AgentTelQuel(const QStringList& arguments,
                            const QProcessEnvironment& ajouts = QProcessEnvironment()) const;

@@ -88,6 +88,46 @@ TEST_F(TestsEntreesRefusees, UnDossierDeMachineAbsentEstRefuse) {
         execution.erreurs.contains("vireline-agent : le dossier de la machine n’existe pas : " + absent))
         << execution.erreurs.toStdString();
     EXPECT_FALSE(QFileInfo::exists(absent));
+
+    // A folder that is no machine, or a file: refused, and nothing is made there.
+    const QString vide = Racine() + "/vide";
+    ASSERT_TRUE(QDir().mkpath(vide));
+    const QString fichier = Racine() + "/fichier";
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Cas {
+        QString dossier;
+        QString message;
+    };
+    const Cas cas[] = {
+        {vide,
+         vide + " n’est pas un dossier de machine : il ne tient ni registre/ ni machine.ini ; rien n’y est "
+                "écrit\n"},
+        {fichier, "la machine doit être un dossier, et " + fichier + " n’en est pas un\n"},
+    };
+    for (const Cas& c : cas) {
+        for (const QStringList& commande :
+             {QStringList{"list"}, QStringList{"journal"}, QStringList{"lift", "postbox"}}) {
+            const Execution refus = AgentTelQuel(QStringList{"--machine", c.dossier} + commande);
+            EXPECT_EQ(refus.code, 2);
+            EXPECT_EQ(refus.erreurs, "vireline-agent : " + c.message) << refus.erreurs.toStdString();
+            EXPECT_TRUE(refus.sortie.isEmpty());
+        }
+    }
+    QProcessEnvironment variable;
+    variable.insert("VIRELINE_MACHINE", vide);
+    EXPECT_EQ(AgentTelQuel({"list"}, variable).code, 2);
+    EXPECT_TRUE(QDir(vide).isEmpty());
+    EXPECT_EQ(QFileInfo(fichier).size(), 0);
+
+    // A machine holds its registry or its machine.ini.
+    QFile machineIni(vide + "/machine.ini");
+    ASSERT_TRUE(machineIni.open(QIODevice::WriteOnly));
+    machineIni.write("[machine]\nutilisateur=Utilisateur\n");
+    machineIni.close();
+    const Execution acceptee = AgentTelQuel({"--machine", vide, "journal"});
+    EXPECT_EQ(acceptee.code, 0) << acceptee.erreurs.toStdString();
 }
 
 #ifdef AVEC_MACHINE_DEMO
@@ -118,17 +158,55 @@ TEST_F(TestsEntreesRefusees, SansMachineDonneeLAgentDemandeSonDossier) {
 TEST_F(TestsEntreesRefusees, LAideDecritChaqueCommande) {
     const Execution generale = AgentTelQuel({"--help"});
     EXPECT_EQ(generale.code, 0);
-    for (const char* commande :
-         {"list [--json]", "add APPLICATION", "remove APPLICATION", "diagnostic [--detaille] [--json]",
-          "usage APPLICATION [--html FICHIER]", "journal [--derniere-execution]", "lift APPLICATION"})
-        EXPECT_TRUE(generale.sortie.contains(commande)) << commande;
+    EXPECT_TRUE(generale.sortie.startsWith("Usage : vireline-agent [options] COMMANDE [arguments]\n"));
+    for (const char* ligne : {"  list                  liste les intégrations et leur état\n",
+                              "  add APPLICATION       ajoute le connecteur à une application\n",
+                              "  diagnostic            affiche le diagnostic de chaque intégration\n",
+                              "  help [COMMANDE]       affiche l’aide générale, ou celle d’une commande\n",
+                              "  --langue fr|en        la langue de cette commande\n",
+                              "  -v, --version         la version de l’agent\n"})
+        EXPECT_TRUE(generale.sortie.contains(QString::fromUtf8(ligne))) << ligne;
     EXPECT_FALSE(generale.sortie.contains("auxiliaire-eleve"));
+    EXPECT_EQ(AgentTelQuel({"help"}).sortie, generale.sortie);
+    EXPECT_EQ(AgentTelQuel({"-h"}).sortie, generale.sortie);
 
-    const Execution ajout = AgentTelQuel({"add", "--help"});
-    EXPECT_EQ(ajout.code, 0);
-    EXPECT_TRUE(ajout.sortie.startsWith(
-        "Usage : vireline-agent [options globales] add APPLICATION [--non-interactif]"))
-        << ajout.sortie.toStdString();
+    struct Cas {
+        const char* commande;
+        const char* usage;
+    };
+    const Cas cas[] = {
+        {"add", "add APPLICATION [--non-interactif] [--html FICHIER]"},
+        {"remove", "remove APPLICATION [--non-interactif] [--html FICHIER]"},
+        {"list", "list [--json]"},
+        {"diagnostic", "diagnostic [--detaille] [--json]"},
+        {"usage", "usage APPLICATION [--html FICHIER]"},
+        {"journal", "journal [--derniere-execution]"},
+        {"lift", "lift APPLICATION"},
+    };
+    for (const Cas& c : cas) {
+        const Execution aide = AgentTelQuel({"help", c.commande});
+        EXPECT_EQ(aide.code, 0);
+        EXPECT_TRUE(aide.sortie.startsWith(QString("Usage : vireline-agent [options] ") + c.usage + "\n"))
+            << aide.sortie.toStdString();
+        EXPECT_NE(aide.sortie, generale.sortie);
+        EXPECT_EQ(AgentTelQuel({c.commande, "--help"}).sortie, aide.sortie) << c.commande;
+        EXPECT_EQ(AgentTelQuel({c.commande, "Thunderbird", "-h"}).sortie, aide.sortie) << c.commande;
+    }
+    const Execution version = AgentTelQuel({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.sortie, "vireline-agent 11.0\n");
+    EXPECT_EQ(AgentTelQuel({"list", "-v"}).sortie, version.sortie);
+}
+
+TEST_F(TestsEntreesRefusees, DeuxTiretsTerminentLesOptions) {
+    PrepareThunderbird();
+    const Execution apres = Agent({"lift", "--", "--detaille"});
+    EXPECT_EQ(apres.code, 2);
+    EXPECT_TRUE(apres.erreurs.contains("vireline-agent : application inconnue : --detaille"))
+        << apres.erreurs.toStdString();
+    const Execution avant = Agent({"--", "lift", "postbox"});
+    EXPECT_EQ(avant.code, 0) << avant.erreurs.toStdString();
+    EXPECT_EQ(Agent({"lift", "postbox", "--", "-h"}).code, 2);
 }
 
 } // namespace

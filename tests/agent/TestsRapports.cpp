@@ -116,7 +116,7 @@ TEST_F(TestsRapports, LeJournalDeLaDerniereExecutionCommenceASaCommande) {
 TEST_F(TestsRapports, LaLangueChoisieTraduitCeQueLeModuleDonne) {
     const Execution diagnostic = Agent({"--langue", "en", "diagnostic"});
     ASSERT_EQ(diagnostic.code, 0);
-    EXPECT_THAT(diagnostic.sortie.toStdString(), HasSubstr("  Software present : True\n"));
+    EXPECT_THAT(diagnostic.sortie.toStdString(), HasSubstr("  Software present: True\n"));
     const Execution francais = Agent({"diagnostic", "--langue", "fr"});
     EXPECT_THAT(francais.sortie.toStdString(), HasSubstr("  Logiciel présent : Vrai\n"));
 }

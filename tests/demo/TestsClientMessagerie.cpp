@@ -467,6 +467,27 @@ TEST_F(TestsClientMessagerie, UneMauvaiseUtilisationEstRefusee) {
     EXPECT_TRUE(Bureau::Fenetres().empty());
 }
 
+TEST_F(TestsClientMessagerie, LAideEtLaVersionParlentLaLangueChoisie) {
+    const Resultat francais = Lance({"--help"}, false, false);
+    EXPECT_EQ(francais.code, 0);
+    EXPECT_THAT(francais.sortie, HasSubstr("Usage : client-messagerie [options] [COMMANDE [ID]]\n"));
+    EXPECT_THAT(francais.sortie, HasSubstr("  -v, --version         la version du client\n"));
+    const Resultat anglais = Lance({"--langue", "en", "--help"}, false, false);
+    EXPECT_EQ(anglais.code, 0);
+    EXPECT_THAT(anglais.sortie, HasSubstr("Usage: client-messagerie [options] [COMMAND [ID]]\n"));
+    EXPECT_THAT(anglais.sortie, HasSubstr("  etat                  says whether the client is open"));
+    EXPECT_THAT(anglais.sortie, Not(HasSubstr("Displays")));
+    EXPECT_THAT(anglais.sortie, Not(HasSubstr(" : ")));
+    const Resultat version = Lance({"-v"}, false, false);
+    EXPECT_EQ(version.sortie, "client-messagerie 1.0\n");
+    const Resultat refus = Lance({"--langue", "en", "--bavard"}, false, false);
+    EXPECT_EQ(refus.code, 2);
+    EXPECT_EQ(refus.erreurs, "client-messagerie: unknown option: --bavard (see --help)\n");
+    const Resultat apres = Lance({"--", "--help"});
+    EXPECT_EQ(apres.code, 2);
+    EXPECT_THAT(apres.erreurs, HasSubstr("commande inconnue : --help"));
+}
+
 // On the demo machine, starting Thunderbird's executable as the module does starts the stand-in.
 class TestsClientSurMachineDemo : public MachineDeTest {};
 

@@ -37,6 +37,51 @@ TEST_F(TestsTraductions, LeCatalogueCourantSuitLaLangueDeLAgent) {
     }
 }
 
+TEST_F(TestsTraductions, UneLangueImposeePasseAvantLeReglageSansLEcrire) {
+    ReglagesMachine::MetsLangue(DLocaleFrancais);
+    Traductions::ImposeLangue(DLocaleAnglais);
+    EXPECT_EQ(Traductions::DonneLanguePourApplicationCourante(), DLocaleAnglais);
+    EXPECT_EQ(ReglagesMachine::Langue(), DLocaleFrancais);
+    Traductions::ImposeLangue(7);
+    EXPECT_EQ(Traductions::DonneLanguePourApplicationCourante(), DLocaleFrancais);
+    Traductions::ImposeLangue(DLocaleAnglaisCanada);
+    EXPECT_EQ(Traductions::DonneLanguePourApplicationCourante(), DLocaleAnglaisCanada);
+    Traductions::ImposeLangue(DLocaleAucune);
+    EXPECT_EQ(Traductions::DonneLanguePourApplicationCourante(), DLocaleFrancais);
+}
+
+TEST_F(TestsTraductions, LaLangueDuSystemeSuitLesVariablesDeLocale) {
+    struct Cas {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        int langue;
+    };
+    const Cas cas[] = {
+        {"", "", "", DLocaleAucune},
+        {"", "", "C.UTF-8", DLocaleAucune},
+        {"", "", "POSIX", DLocaleAucune},
+        {"", "", "fr_CA.UTF-8", DLocaleFrancais},
+        {"", "", "en_CA.UTF-8", DLocaleAnglaisCanada},
+        {"", "", "en_US.UTF-8", DLocaleAnglais},
+        {"", "", "de_DE@euro", DLocaleAnglais},
+        {"", "fr_FR", "en_US.UTF-8", DLocaleFrancais},
+        {"C", "fr_FR", "fr_FR", DLocaleAucune},
+        {"en_GB", "fr_FR", "fr_FR", DLocaleAnglais},
+    };
+    const QByteArray avant[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
+    const char* const variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (const Cas& c : cas) {
+        const char* valeurs[] = {c.lcAll, c.lcMessages, c.lang};
+        for (int i = 0; i < 3; ++i)
+            valeurs[i][0] != '\0' ? qputenv(variables[i], valeurs[i]) : qunsetenv(variables[i]);
+        EXPECT_EQ(Traductions::LangueDuSysteme(), c.langue)
+            << c.lcAll << "/" << c.lcMessages << "/" << c.lang;
+    }
+    for (int i = 0; i < 3; ++i)
+        avant[i].isNull() ? qunsetenv(variables[i]) : qputenv(variables[i], avant[i]);
+}
+
 TEST_F(TestsTraductions, CataloguesRefuses) {
     EcrisFichier("C:\\faux.mo", "ceci n’est pas un catalogue gettext, mais un texte assez long");
     const QString faux = Hote("C:\\faux.mo");
