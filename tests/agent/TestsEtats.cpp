@@ -103,7 +103,8 @@ TEST_F(TestsEtats, ChaqueEtatSeDitEnMotsEtEnJson) {
         json entree;
     };
     const Cas cas[] = {
-        {"absent", [] {},
+        // A machine is known by its registry folder, even empty.
+        {"absent", [&] { ASSERT_TRUE(QDir(Racine()).mkpath("registre")); },
          std::string(kTitre) + "  État : logiciel absent de cette machine\n" + kCompatibilite,
          Entree("absent")},
         {"unsupported", [&] { InstalleThunderbird("pe/thunderbird-103.0.exe"); },
