@@ -1,0 +1,28 @@
+#pragma once
+// A profile's JSON file ("extensions.json", "xulstore.json") read into what the
+// connector draws from it, a fault kept with what was drawn before it.
+
+#include "FichiersMozilla.h"
+#include "ZivExceptions.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+// Why a profile file's content stops where it does.
+enum class DefautFichierProfil { Aucun, Ouverture, Lecture };
+
+// `Contenu` has a member `DefautFichierProfil defaut`; `analyse` fills it from
+// the parsed document and throws on a fault.
+template <typename Contenu>
+std::shared_ptr<const Contenu> LisJsonProfil(const UniChemin& fichier,
+                                             void (*analyse)(const nlohmann::json&, Contenu&)) {
+    auto contenu = std::make_shared<Contenu>();
+    try {
+        analyse(nlohmann::json::parse(LisTexteUtf8(fichier)), *contenu);
+    } catch (const ziv::exceptions::OuvertureEchouee&) {
+        contenu->defaut = DefautFichierProfil::Ouverture;
+    } catch (...) {
+        contenu->defaut = DefautFichierProfil::Lecture;
+    }
+    return contenu;
+}
