@@ -133,12 +133,15 @@ QString VerifieFichierMachine(const QString& chemin, qint64 limite) {
     return limite >= 0 && etat.st_size > limite ? TropGrand(etat.st_size, limite) : QString();
 }
 
-bool DonneEmpreinte(const QString& chemin, Empreinte& empreinte) {
-    // Read before the file: a change after it gets times at least as late.
+namespace {
+
+// The fingerprint of what stands at the path when `sorte` (S_IFREG, S_IFDIR) is its kind.
+bool EmpreinteDe(const QString& chemin, mode_t sorte, Empreinte& empreinte) {
+    // Read before the entry: a change after it gets times at least as late.
     timespec maintenant{};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &maintenant);
     struct stat etat {};
-    if (!EtatSansSuivre(chemin, etat) || !S_ISREG(etat.st_mode))
+    if (!EtatSansSuivre(chemin, etat) || (etat.st_mode & S_IFMT) != sorte)
         return false;
     empreinte.taille = etat.st_size;
     empreinte.modificationNs = Nanosecondes(etat.st_mtim);
@@ -148,6 +151,16 @@ bool DonneEmpreinte(const QString& chemin, Empreinte& empreinte) {
     empreinte.sure = empreinte.modificationNs < Nanosecondes(maintenant) &&
                      empreinte.changementNs < Nanosecondes(maintenant);
     return true;
+}
+
+} // namespace
+
+bool DonneEmpreinte(const QString& chemin, Empreinte& empreinte) {
+    return EmpreinteDe(chemin, S_IFREG, empreinte);
+}
+
+bool DonneEmpreinteDossier(const QString& chemin, Empreinte& empreinte) {
+    return EmpreinteDe(chemin, S_IFDIR, empreinte);
 }
 
 int OuvreEnLecture(const QString& chemin, QString& erreur) {

@@ -45,6 +45,8 @@ struct Empreinte {
 // The fingerprint of the regular file at `chemin` (a link in its own name is
 // not followed); false for anything else or nothing.
 bool DonneEmpreinte(const QString& chemin, Empreinte& empreinte);
+// The same for a folder: its times move when an entry is added, removed or renamed.
+bool DonneEmpreinteDossier(const QString& chemin, Empreinte& empreinte);
 
 // A descriptor open for reading on the regular file, or -1 with `erreur` set.
 int OuvreEnLecture(const QString& chemin, QString& erreur);

@@ -3,6 +3,7 @@
 #include "FichiersHote.h"
 
 #include <QDir>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
@@ -24,6 +25,32 @@ void SignaleLien(const QString& lien, const QString& raison) {
     std::cerr << "Machine : " << lien.toStdString() << " : lien refusé, " << raison.toStdString() << '\n';
 }
 
+// A folder's names, kept while its fingerprint proves them: the same profile
+// folders are searched for absent names again and again.
+struct Listage {
+    FichiersHote::Empreinte empreinte;
+    QStringList entrees;
+};
+QHash<QString, Listage> listages;
+
+QStringList Entrees(const QString& dossier) {
+    FichiersHote::Empreinte empreinte;
+    const bool sure = FichiersHote::DonneEmpreinteDossier(dossier, empreinte) && empreinte.sure;
+    if (sure) {
+        QMutexLocker l(&verrou);
+        const auto trouve = listages.constFind(dossier);
+        if (trouve != listages.constEnd() && trouve->empreinte == empreinte)
+            return trouve->entrees;
+    }
+    const QStringList entrees =
+        QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (sure) {
+        QMutexLocker l(&verrou);
+        listages.insert(dossier, Listage{empreinte, entrees});
+    }
+    return entrees;
+}
+
 // An entry of a folder: its name as on disk and what it is.
 struct Entree {
     QString nom;
@@ -37,9 +64,7 @@ Entree TrouveEntree(const QString& dossier, const QString& nom) {
     const FichiersHote::Sorte exacte = FichiersHote::SorteDe(dossier + QLatin1Char('/') + nom);
     if (exacte != FichiersHote::Absente)
         return {nom, exacte};
-    const QStringList entrees =
-        QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entree : entrees) {
+    for (const QString& entree : Entrees(dossier)) {
         if (entree.compare(nom, Qt::CaseInsensitive) == 0)
             return {entree, FichiersHote::SorteDe(dossier + QLatin1Char('/') + entree)};
     }
