@@ -24,6 +24,11 @@ QString ProgrammeCourant() {
     return QFile::decodeName(std::filesystem::read_symlink("/proc/self/exe").string().c_str());
 }
 
+// A text padded to a width counted in characters, not in UTF-8 bytes as printf counts.
+std::string Colonne(const char* texte, int largeur) {
+    return QString::fromUtf8(texte).leftJustified(largeur).toStdString();
+}
+
 double Rapport(double a, double b) {
     return b > 0 ? a / b : 0;
 }
@@ -156,14 +161,14 @@ double SuitePerformance::Moyenne(const Cas& cas, bool plancher) const {
 }
 
 void SuitePerformance::AfficheRapports() const {
-    std::printf("\n%-9s %-24s %10s %10s\n", "profils", "commande", "temps", "mémoire");
+    std::printf("\n%-9s %s %10s %10s\n", "profils", Colonne("commande", 24).c_str(), "temps", " mémoire");
     for (const auto& [cle, cumul] : cumuls) {
         const auto& [profils, grosseRuche, commande] = cle;
         if (!grosseRuche)
             continue;
-        std::printf("%-9d %-24s %9.2fx %9.2fx\n", profils, Nom(static_cast<Commande>(commande)),
-                    Rapport(cumul.commande, cumul.plancher),
-                    Rapport(cumul.memoireCommande, cumul.memoirePlancher));
+        std::printf(
+            "%-9d %s %9.2fx %9.2fx\n", profils, Colonne(Nom(static_cast<Commande>(commande)), 24).c_str(),
+            Rapport(cumul.commande, cumul.plancher), Rapport(cumul.memoireCommande, cumul.memoirePlancher));
     }
 }
 
@@ -177,7 +182,7 @@ void SuitePerformance::AffichePentes() const {
     for (const Commande commande : kCommandes) {
         const Cas a{petit, true, commande};
         const Cas b{grand, true, commande};
-        std::printf("  %-24s %9.2fx\n", Nom(commande),
+        std::printf("  %s %9.2fx\n", Colonne(Nom(commande), 24).c_str(),
                     Rapport(Moyenne(b, false) - Moyenne(a, false), Moyenne(b, true) - Moyenne(a, true)));
     }
 }
@@ -189,7 +194,7 @@ void SuitePerformance::AfficheRuche() const {
     for (const Commande commande : kCommandes) {
         const double ajout =
             Moyenne({petit, true, commande}, false) - Moyenne({petit, false, commande}, false);
-        std::printf("  %-24s %9.2fx\n", Nom(commande), Rapport(ajout, analyseRuche));
+        std::printf("  %s %9.2fx\n", Colonne(Nom(commande), 24).c_str(), Rapport(ajout, analyseRuche));
     }
 }
 
