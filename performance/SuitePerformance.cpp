@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +109,8 @@ QString SuitePerformance::Copie(const QString& modele) const {
     std::filesystem::copy(modele.toStdString(), chemin.toStdString(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::copy_symlinks);
+    // The copy on disk first: the command's first sync would otherwise pay for writing it.
+    ::sync();
     return chemin;
 }
 
