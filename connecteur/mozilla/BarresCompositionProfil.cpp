@@ -26,7 +26,8 @@ std::shared_ptr<const BarresCompositionProfil> BarresCompositionProfil::Donne(co
     return cache.Donne(fichier);
 }
 
-void BarresCompositionProfil::Analyse(const nlohmann::json& xulstore, BarresCompositionProfil& barres) {
+void BarresCompositionProfil::Analyse(const std::string& texte, BarresCompositionProfil& barres) {
+    const nlohmann::json xulstore = nlohmann::json::parse(texte);
     // A null root has no compose window; any other root that is not an object is a fault.
     if (!xulstore.is_null() && !xulstore.is_object())
         throw std::runtime_error("le document n’est pas un objet");

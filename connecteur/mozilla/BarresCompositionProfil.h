@@ -16,5 +16,5 @@ public:
     static std::shared_ptr<const BarresCompositionProfil> Donne(const UniChemin& fichier);
 
 private:
-    static void Analyse(const nlohmann::json& xulstore, BarresCompositionProfil& barres);
+    static void Analyse(const std::string& texte, BarresCompositionProfil& barres);
 };

@@ -7,18 +7,19 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 // Why a profile file's content stops where it does.
 enum class DefautFichierProfil { Aucun, Ouverture, Lecture };
 
 // `Contenu` has a member `DefautFichierProfil defaut`; `analyse` fills it from
-// the parsed document and throws on a fault.
+// the file's text and throws on a fault, a text that is not JSON included.
 template <typename Contenu>
 std::shared_ptr<const Contenu> LisJsonProfil(const UniChemin& fichier,
-                                             void (*analyse)(const nlohmann::json&, Contenu&)) {
+                                             void (*analyse)(const std::string&, Contenu&)) {
     auto contenu = std::make_shared<Contenu>();
     try {
-        analyse(nlohmann::json::parse(LisTexteUtf8(fichier)), *contenu);
+        analyse(LisTexteUtf8(fichier), *contenu);
     } catch (const ziv::exceptions::OuvertureEchouee&) {
         contenu->defaut = DefautFichierProfil::Ouverture;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "ListeExtensionsProfil.h"
 
 #include "CacheParEmpreinte.h"
+#include "LecteurListeExtensions.h"
 
 #include <stdexcept>
 
@@ -27,7 +28,15 @@ std::shared_ptr<const ListeExtensionsProfil> ListeExtensionsProfil::Donne(const 
     return cache.Donne(fichier);
 }
 
-void ListeExtensionsProfil::Analyse(const nlohmann::json& reglages, ListeExtensionsProfil& liste) {
+// The shape Thunderbird writes is read as it is parsed; any other, from the whole document.
+void ListeExtensionsProfil::Analyse(const std::string& texte, ListeExtensionsProfil& liste) {
+    if (LecteurListeExtensions::Lis(texte, liste))
+        return;
+    liste.extensions.clear();
+    AnalyseDocument(nlohmann::json::parse(texte), liste);
+}
+
+void ListeExtensionsProfil::AnalyseDocument(const nlohmann::json& reglages, ListeExtensionsProfil& liste) {
     if (!reglages.is_object())
         throw std::runtime_error("le document n’est pas un objet");
     // Walked in place: copying a list nested deep enough would exhaust the stack.

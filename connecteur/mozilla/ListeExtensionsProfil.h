@@ -38,5 +38,6 @@ public:
     static std::shared_ptr<const ListeExtensionsProfil> Donne(const UniChemin& fichier);
 
 private:
-    static void Analyse(const nlohmann::json& reglages, ListeExtensionsProfil& liste);
+    static void Analyse(const std::string& texte, ListeExtensionsProfil& liste);
+    static void AnalyseDocument(const nlohmann::json& reglages, ListeExtensionsProfil& liste);
 };

@@ -55,6 +55,88 @@ TEST_F(TestsLecturesProfil, UneBarreChangeeAMemeTailleEstRelue) {
     }
 }
 
+// Whatever the shape of the file, the add-ons and the fault are those of the
+// whole parsed document: Thunderbird's own shape is read as it is parsed, any
+// other from the document.
+TEST_F(TestsLecturesProfil, ChaqueFormeDonneLesExtensionsDuDocument) {
+    using Defaut = DefautFichierProfil;
+    struct Cas {
+        const char* nom;
+        const char* texte;
+        std::vector<std::string> ids;
+        Defaut defaut;
+    };
+    const Cas cas[] = {
+        {"Thunderbird's shape",
+         R"({"schemaVersion":35,"addons":[{"id":"a","x":{"id":"non"},"l":[1,{"id":"non"}]},)"
+         R"({"nom":"sans id"},{"id":"b","active":true}]})",
+         {"a", "b"},
+         Defaut::Aucun},
+        {"a member given twice", R"({"addons":[{"id":"a","id":"b"}]})", {"b"}, Defaut::Aucun},
+        {"a list given twice", R"({"addons":[{"id":"a"}],"addons":[{"id":"b"}]})", {"b"}, Defaut::Aucun},
+        {"a list as an object, in key order",
+         R"({"addons":{"z":{"id":"a"},"b":{"id":"b"}}})",
+         {"b", "a"},
+         Defaut::Aucun},
+        {"a null list", R"({"addons":null})", {}, Defaut::Aucun},
+        {"no list", R"({"schemaVersion":35})", {}, Defaut::Aucun},
+        {"an id that is no text", R"({"addons":[{"id":"a"},{"id":5},{"id":"c"}]})", {"a"}, Defaut::Lecture},
+        {"an id that is an object",
+         R"({"addons":[{"id":"a"},{"id":{}},{"id":"c"}]})",
+         {"a"},
+         Defaut::Lecture},
+        {"an element that is no object", R"({"addons":[{"id":"a"},3,{"id":"c"}]})", {"a"}, Defaut::Lecture},
+        {"a list that is a number", R"({"addons":3})", {}, Defaut::Lecture},
+        {"a root that is a list", R"([{"id":"a"}])", {}, Defaut::Lecture},
+        {"a syntax error after the list", R"({"addons":[{"id":"a"}],)", {}, Defaut::Lecture},
+        {"text after the document", R"({"addons":[{"id":"a"}]} x)", {}, Defaut::Lecture},
+    };
+    const UniChemin fichier = UniChemin(kProfilsThunderbird) + UniChaine("a\\extensions.json");
+    for (const Cas& c : cas) {
+        EcrisFichier(fichier, c.texte);
+        const auto liste = ListeExtensionsProfil::Donne(fichier);
+        std::vector<std::string> ids;
+        for (const auto& extension : liste->extensions)
+            ids.push_back(extension.id);
+        EXPECT_EQ(ids, c.ids) << c.nom;
+        EXPECT_EQ(liste->defaut, c.defaut) << c.nom;
+    }
+}
+
+// "active" and "userDisabled" read as LisBooleenMozilla reads them, a member of
+// another type failing only when it is asked for.
+TEST_F(TestsLecturesProfil, LesEtatsSeLisentCommeDansLeDocument) {
+    struct Cas {
+        const char* membre;
+        int vaut; // 0 false, 1 true, -1 a fault
+    };
+    const Cas cas[] = {{"true", 1},
+                       {"false", 0},
+                       {"1", 1},
+                       {"0", 0},
+                       {"0.5", 0},
+                       {"-2.5", 1},
+                       {"18446744073709551615", 1},
+                       {"\"oui\"", -1},
+                       {"null", -1},
+                       {"[true]", -1},
+                       {"{}", -1}};
+    const UniChemin fichier = UniChemin(kProfilsThunderbird) + UniChaine("a\\extensions.json");
+    for (const Cas& c : cas) {
+        EcrisFichier(fichier, QByteArray(R"({"addons":[{"id":"a","active":)") + c.membre +
+                                  R"(,"userDisabled":)" + c.membre + "}]}");
+        const auto liste = ListeExtensionsProfil::Donne(fichier);
+        ASSERT_EQ(liste->extensions.size(), 1u) << c.membre;
+        for (const auto* booleen :
+             {&liste->extensions[0].active, &liste->extensions[0].desactiveeParUtilisateur}) {
+            if (c.vaut < 0)
+                EXPECT_THROW(booleen->Vaut(), std::runtime_error) << c.membre;
+            else
+                EXPECT_EQ(booleen->Vaut(), c.vaut == 1) << c.membre;
+        }
+    }
+}
+
 // A fault found once is journaled at every walk, as when each walk parsed the file.
 TEST_F(TestsLecturesProfil, UnDefautEstJournaliseAChaqueLecture) {
     InstalleThunderbird();
