@@ -1,5 +1,7 @@
 #include "FichiersMozilla.h"
 
+#include "MembresPaquet.h"
+#include "RoutinesFichier.h"
 #include "RoutinesGeneralesQt.h"
 #include "RoutinesRepertoire.h"
 #include "ZivFichier.h"
@@ -18,15 +20,10 @@ std::vector<UniChemin> DonneListeCheminsDossier(const UniChemin& dossier) {
     return chemins;
 }
 
-UniChaine DonneContenuFichierArchive(const UniChemin& archive, const UniChaine& membre, bool filtre) {
-    UniChaine texte;
-    if (!RoutinesGeneralesQt::DonneContenuFichier(archive, membre, UniChaine::UTF8, filtre ? 1 : 0, texte))
-        return UniChaine();
-    return filtre ? RoutinesGeneralesQt::FiltreContenuFichierJson(texte) : texte;
-}
+namespace {
 
-nlohmann::json DonneJsonFichierArchive(const UniChemin& archive, const UniChaine& membre) {
-    const UniChaine texte = DonneContenuFichierArchive(archive, membre, true);
+// Null for an empty text or one that is no JSON.
+nlohmann::json ParseJsonArchive(const UniChaine& texte) {
     if (texte.EstVide())
         return nullptr;
     try {
@@ -36,8 +33,25 @@ nlohmann::json DonneJsonFichierArchive(const UniChemin& archive, const UniChaine
     }
 }
 
+} // namespace
+
+UniChaine DonneContenuFichierArchive(const UniChemin& archive, const UniChaine& membre, bool filtre) {
+    UniChaine texte;
+    if (!RoutinesGeneralesQt::DonneContenuFichier(archive, membre, UniChaine::UTF8, filtre ? 1 : 0, texte))
+        return UniChaine();
+    return filtre ? RoutinesGeneralesQt::FiltreContenuFichierJson(texte) : texte;
+}
+
+nlohmann::json DonneJsonFichierArchive(const UniChemin& archive, const UniChaine& membre) {
+    return ParseJsonArchive(DonneContenuFichierArchive(archive, membre, true));
+}
+
 UniChaine DonneVersionManifesteArchive(const UniChemin& archive) {
-    const nlohmann::json manifeste = DonneJsonFichierArchive(archive, "manifest.json");
+    return MembresPaquet::Donne(archive)->versionManifeste;
+}
+
+UniChaine VersionManifeste(const UniChaine& texteFiltre) {
+    const nlohmann::json manifeste = ParseJsonArchive(texteFiltre);
     if (manifeste.is_object() && manifeste.contains("version") && manifeste["version"].is_string())
         return UniChaine(manifeste["version"].get<std::string>());
     return UniChaine();
@@ -89,6 +103,20 @@ bool LisBooleenMozilla(const nlohmann::json& objet, const char* cle) {
     if (valeur->is_number())
         return valeur->get<std::int64_t>() != 0;
     return valeur->get<bool>(); // throws for any other type
+}
+
+bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets) {
+    RoutinesFichier::EmpreinteFichier empreinte;
+    QByteArray enPlace;
+    if (RoutinesFichier::DonneEmpreinte(cible, empreinte) && empreinte.taille == octets.size() &&
+        RoutinesFichier::LisOctets(cible, enPlace) && enPlace == octets)
+        return true;
+    return RoutinesFichier::EcrisOctets(cible, octets);
+}
+
+bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible) {
+    QByteArray octets;
+    return RoutinesFichier::LisOctets(source, octets) && EcrisSiDifferent(cible, octets);
 }
 
 std::string LisTexteUtf8(const UniChemin& fichier) {

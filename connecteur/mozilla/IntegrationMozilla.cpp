@@ -8,8 +8,6 @@
 #include "ZivDossiers.h"
 #include "ZivFichier.h"
 
-#include <stdexcept>
-
 IntegrationMozilla::IntegrationMozilla(const UniChaine& identifiant_, ServiceHote* serviceHote_)
     : ImplIntegrationLogiciel(identifiant_, serviceHote_) {}
 
@@ -107,28 +105,20 @@ void IntegrationMozilla::EcritEchecLecture(const UniChemin& fichier, bool ouvert
     EcritEchec(UniChaine::Formate("un fichier du profil est illisible : %s", fichier));
 }
 
-// Every add-on that a profile's "extensions.json" lists; an element without "id"
-// names none. A fault ends the file's walk and is journaled.
+// Every add-on that a profile's "extensions.json" lists. A fault ends the
+// file's walk and is journaled, each time the file is walked.
 void IntegrationMozilla::ParcoursExtensions(
-    const UniChemin& fichier, const std::function<void(const std::string&, const nlohmann::json&)>& traite) {
+    const UniChemin& fichier, const std::function<void(const ListeExtensionsProfil::Extension&)>& traite) {
+    const std::shared_ptr<const ListeExtensionsProfil> liste = ListeExtensionsProfil::Donne(fichier);
     try {
-        const nlohmann::json reglages = nlohmann::json::parse(LisTexteUtf8(fichier));
-        if (!reglages.is_object())
-            throw std::runtime_error("le document n’est pas un objet");
-        // Walked in place: copying a list nested deep enough would exhaust the stack.
-        static const nlohmann::json kAucune = nlohmann::json::array();
-        const auto addons = reglages.find("addons");
-        for (const nlohmann::json& extension : addons == reglages.end() ? kAucune : *addons) {
-            if (!extension.is_object())
-                throw std::runtime_error("élément qui n’est pas un objet");
-            if (extension.contains("id"))
-                traite(extension["id"].get<std::string>(), extension);
-        }
-    } catch (const ziv::exceptions::OuvertureEchouee&) {
-        EcritEchecLecture(fichier, true);
+        for (const ListeExtensionsProfil::Extension& extension : liste->extensions)
+            traite(extension);
     } catch (...) {
         EcritEchecLecture(fichier, false);
+        return;
     }
+    if (liste->defaut != DefautFichierProfil::Aucun)
+        EcritEchecLecture(fichier, liste->defaut == DefautFichierProfil::Ouverture);
 }
 
 eEtatConnecteur IntegrationMozilla::DonneEtatConnecteur() {
@@ -139,9 +129,9 @@ eEtatConnecteur IntegrationMozilla::DonneEtatConnecteur() {
             dossier.DonneChaineEnEnlevantDernierComposantChemin() + UniChaine("extensions.json");
         if (!RoutinesFichier::FichierExiste(fichier))
             continue;
-        ParcoursExtensions(fichier, [&](const std::string& id, const nlohmann::json& extension) {
-            if (id == recherche)
-                etat = LisBooleenMozilla(extension, "active") ? Actif : Inactif;
+        ParcoursExtensions(fichier, [&](const ListeExtensionsProfil::Extension& extension) {
+            if (extension.id == recherche)
+                etat = extension.active.Vaut() ? Actif : Inactif;
         });
     }
     return etat;

@@ -4,6 +4,7 @@
 // inventory, the readers of that inventory and the Mozilla part of the diagnostic.
 
 #include "ImplIntegrationLogiciel.h"
+#include "ListeExtensionsProfil.h"
 
 #include <cstdint>
 #include <functional>
@@ -64,5 +65,5 @@ private:
     UniChaine DonneVersionEntree(const UniChemin& profil, const UniChemin& entree);
     void AjouteEtatsExtensions(DiagnosticDeBase& diagnostic, const UniChemin& fichier);
     void ParcoursExtensions(const UniChemin& fichier,
-                            const std::function<void(const std::string&, const nlohmann::json&)>& traite);
+                            const std::function<void(const ListeExtensionsProfil::Extension&)>& traite);
 };

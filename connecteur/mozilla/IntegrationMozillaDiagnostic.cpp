@@ -15,11 +15,10 @@ void AjouteLigne(DiagnosticDeBase& diagnostic, const UniChaine& texte) {
     diagnostic.AjouteLigne(LigneDiagnostic{texte, UniChaine(), 0}, DiagnosticDeBase::Detaille);
 }
 
-const char* TexteEtat(const nlohmann::json& extension) {
-    if (LisBooleenMozilla(extension, "userDisabled"))
+const char* TexteEtat(const ListeExtensionsProfil::Extension& extension) {
+    if (extension.desactiveeParUtilisateur.Vaut())
         return "L’extension %s est désactivée par l’utilisateur.";
-    return LisBooleenMozilla(extension, "active") ? "L’extension %s est activée."
-                                                  : "L’extension %s est désactivée.";
+    return extension.active.Vaut() ? "L’extension %s est activée." : "L’extension %s est désactivée.";
 }
 
 } // namespace
@@ -71,9 +70,8 @@ UniChaine IntegrationMozilla::DonneVersionEntree(const UniChemin& profil, const 
         const UniChemin chemin = entree + UniChaine(fichier);
         if (!RoutinesFichier::FichierExiste(chemin))
             continue;
-        RoutinesFichier::CopieFichier(chemin,
-                                      DonneCheminCopieDiagnostic(profil.DonneDernierComposantChemin(), nom) +
-                                          UniChaine(fichier));
+        CopieSiDifferente(chemin, DonneCheminCopieDiagnostic(profil.DonneDernierComposantChemin(), nom) +
+                                      UniChaine(fichier));
         return DonneVersionInstallRdf(chemin, json);
     }
     return UniChaine();
@@ -81,7 +79,8 @@ UniChaine IntegrationMozilla::DonneVersionEntree(const UniChemin& profil, const 
 
 // Every add-on that the file lists; a fault ends this profile's lines.
 void IntegrationMozilla::AjouteEtatsExtensions(DiagnosticDeBase& diagnostic, const UniChemin& fichier) {
-    ParcoursExtensions(fichier, [&](const std::string& id, const nlohmann::json& extension) {
-        AjouteLigne(diagnostic, "\t\t" + UniChaine::Formate(TexteEtat(extension), UniChaine(id)) + "\n");
+    ParcoursExtensions(fichier, [&](const ListeExtensionsProfil::Extension& extension) {
+        AjouteLigne(diagnostic,
+                    "\t\t" + UniChaine::Formate(TexteEtat(extension), UniChaine(extension.id)) + "\n");
     });
 }

@@ -61,6 +61,7 @@ void IntegrationMozillaWin::DonneDiagnostic(DiagnosticDeBase& diagnostic) {
         const UniChemin cibleProfil = cible + profil.DonneDernierComposantChemin();
         if (!RoutinesFichier::FichierExiste(cibleProfil))
             ziv::CreeDossier(cibleProfil, true);
-        RoutinesFichier::CopieFichier(reglages, cibleProfil + UniChaine("extensions.json"));
+        // Both lists of integrations give their diagnostic: the second copy finds the first.
+        CopieSiDifferente(reglages, cibleProfil + UniChaine("extensions.json"));
     }
 }

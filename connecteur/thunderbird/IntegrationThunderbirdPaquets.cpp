@@ -4,6 +4,7 @@
 #include "IntegrationThunderbird.h"
 
 #include "FichiersMozilla.h"
+#include "MembresPaquet.h"
 #include "RoutinesFichier.h"
 #include "ZivDossiers.h"
 #include "ZivFichier.h"
@@ -22,7 +23,8 @@ void IntegrationThunderbird::InitialiseVersionIntegration() {
 UniChaine IntegrationThunderbird::DonneVersionPaquet(UniChaine paquet) {
     if (!RoutinesFichier::FichierExiste(paquet))
         return UniChaine();
-    UniChaine rdf = DonneContenuFichierArchive(paquet, "install.rdf", true);
+    const std::shared_ptr<const MembresPaquet> membres = MembresPaquet::Donne(paquet);
+    UniChaine rdf = membres->installRdf;
     if (!rdf.EstVide()) {
         // Whatever follows the document would make the XML reader fail.
         long fin = -1;
@@ -30,7 +32,7 @@ UniChaine IntegrationThunderbird::DonneVersionPaquet(UniChaine paquet) {
             rdf.EnleveFin(rdf.Longueur() - fin - 6);
         return DonneVersionTexteRdf(rdf);
     }
-    return DonneVersionManifesteArchive(paquet);
+    return membres->versionManifeste;
 }
 
 UniChaine IntegrationThunderbird::DonneVersionTexteRdf(UniChaine texte) {
@@ -134,11 +136,14 @@ bool IntegrationThunderbird::InstalleConnecteur() {
         EcritEchec(UniChaine::Formate("le paquet du connecteur est illisible : %s", paquet));
         return false;
     }
+    // Read once for every profile; a profile whose copy holds these bytes already is left alone.
+    QByteArray paquet;
+    const bool paquetLu = RoutinesFichier::LisOctets(cheminPaquetConnecteur, paquet);
     for (const UniChemin& dossier : dossiersExtensions) {
         if (!RoutinesFichier::FichierExiste(dossier))
             ziv::CreeDossier(dossier, true);
         const UniChemin copie = dossier + nomPaquetProfil;
-        if (!RoutinesFichier::CopieFichier(cheminPaquetConnecteur, copie)) {
+        if (!paquetLu || !EcrisSiDifferent(copie, paquet)) {
             EcritEchec(UniChaine::Formate("la copie du connecteur dans le profil a échoué : %s", copie));
             return false;
         }

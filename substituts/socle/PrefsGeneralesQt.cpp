@@ -182,12 +182,19 @@ UniChaine PrefsGeneralesQt::Donne(const UniChaine& nom, const UniChaine& defaut,
     return UniChaine(texte);
 }
 
+// A key created with its value is one write of the hive.
 void PrefsGeneralesQt::MetsValeur(const UniChaine& nom, DWORD type, const QByteArray& octets) {
+    Ruche::Regroupement regroupement(racine == HKEY_LOCAL_MACHINE ? Ruche::MachineLocale
+                                                                  : Ruche::UtilisateurCourant);
     LONG resultat = ERROR_SUCCESS;
-    const CleOuverte cle{Cree(resultat)};
-    if (cle.cle != nullptr)
-        resultat = RegSetValueExW(cle.cle, NomValeur(nom).c_str(), 0, type, Donnees(octets),
-                                  static_cast<DWORD>(octets.size()));
+    {
+        const CleOuverte cle{Cree(resultat)};
+        if (cle.cle != nullptr)
+            resultat = RegSetValueExW(cle.cle, NomValeur(nom).c_str(), 0, type, Donnees(octets),
+                                      static_cast<DWORD>(octets.size()));
+    }
+    if (const LONG sauvegarde = regroupement.Termine(); resultat == ERROR_SUCCESS)
+        resultat = sauvegarde;
     if (resultat != ERROR_SUCCESS)
         SignaleRefus(nom, resultat);
 }

@@ -31,6 +31,11 @@ bool FichierExiste(const UniChemin& chemin) {
     return !entree.hote.isEmpty() && (entree.refuse || QFileInfo::exists(entree.hote));
 }
 
+bool DonneEmpreinte(const UniChemin& chemin, EmpreinteFichier& empreinte) {
+    const QString hote = CheminHote(chemin);
+    return !hote.isEmpty() && FichiersHote::DonneEmpreinte(hote, empreinte);
+}
+
 bool PeutLire(const UniChemin& chemin) {
     const QString hote = CheminHote(chemin);
     if (hote.isEmpty())

@@ -3,6 +3,7 @@
 // replaced; a link that leads outside its drive is an entry that exists but may
 // not be opened, replaced or removed (Machine.h).
 
+#include "FichiersHote.h"
 #include "UniChemin.h"
 
 #include <QByteArray>
@@ -11,6 +12,11 @@ namespace RoutinesFichier {
 
 // True for an existing file or folder.
 bool FichierExiste(const UniChemin& chemin);
+// Size, write and change times, file index (FichiersHote::Empreinte).
+using EmpreinteFichier = FichiersHote::Empreinte;
+// The fingerprint of the regular file a path names; false for anything else.
+bool DonneEmpreinte(const UniChemin& chemin, EmpreinteFichier& empreinte);
+
 // True for a file that can be opened for reading.
 bool PeutLire(const UniChemin& chemin);
 // Copies a file over any existing target; the target is replaced whole or not at all.

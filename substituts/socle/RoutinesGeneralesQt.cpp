@@ -5,7 +5,9 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 namespace RoutinesGeneralesQt {
@@ -23,23 +25,28 @@ struct FermeMembre {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-bool LisMembre(const QString& hote, const QByteArray& nom, QByteArray& octets) {
+using Archive = std::unique_ptr<zip_t, FermeArchive>;
+
+// Null when the file cannot be opened or is no zip archive.
+Archive OuvreArchive(const QString& hote) {
     QString raison;
     const int descripteur = FichiersHote::OuvreEnLecture(hote, raison);
     if (descripteur < 0)
-        return false;
+        return nullptr;
     int erreur = 0;
-    std::unique_ptr<zip_t, FermeArchive> archive(zip_fdopen(descripteur, 0, &erreur));
-    if (!archive) {
+    Archive archive(zip_fdopen(descripteur, 0, &erreur));
+    if (!archive)
         ::close(descripteur);
-        return false;
-    }
+    return archive;
+}
+
+bool LisMembre(zip_t* archive, const QByteArray& nom, QByteArray& octets) {
     zip_stat_t info;
     zip_stat_init(&info);
-    if (zip_stat(archive.get(), nom.constData(), 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE) ||
+    if (zip_stat(archive, nom.constData(), 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE) ||
         info.size > kTailleMaximale)
         return false;
-    std::unique_ptr<zip_file_t, FermeMembre> membre(zip_fopen_index(archive.get(), info.index, 0));
+    std::unique_ptr<zip_file_t, FermeMembre> membre(zip_fopen_index(archive, info.index, 0));
     if (!membre)
         return false;
     octets.resize(static_cast<int>(info.size));
@@ -56,20 +63,39 @@ bool LisMembre(const QString& hote, const QByteArray& nom, QByteArray& octets) {
     return zip_fread(membre.get(), &fin, 1) == 0;
 }
 
+UniChaine EnTexte(QByteArray octets, UniChaine::Codage codage, int format) {
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        octets.remove(0, 3);
+    UniChaine texte(octets.toStdString(), codage);
+    if (format == FormatTexte)
+        texte.Remplace("\r\n", "\n");
+    return texte;
+}
+
 } // namespace
 
 bool DonneContenuFichier(const UniChemin& archive, const UniChaine& membre, UniChaine::Codage codage,
                          int format, UniChaine& texte) {
-    const QString hote = RoutinesFichier::CheminHote(archive);
-    QByteArray octets;
-    if (hote.isEmpty() || membre.EstVide() || !LisMembre(hote, membre.DonneQString().toUtf8(), octets))
+    const std::vector<std::optional<UniChaine>> textes =
+        DonneContenusFichiers(archive, {membre}, codage, format);
+    if (!textes.front())
         return false;
-    if (octets.startsWith("\xEF\xBB\xBF"))
-        octets.remove(0, 3);
-    texte = UniChaine(octets.toStdString(), codage);
-    if (format == FormatTexte)
-        texte.Remplace("\r\n", "\n");
+    texte = *textes.front();
     return true;
+}
+
+std::vector<std::optional<UniChaine>> DonneContenusFichiers(const UniChemin& archive,
+                                                            const std::vector<UniChaine>& membres,
+                                                            UniChaine::Codage codage, int format) {
+    std::vector<std::optional<UniChaine>> textes(membres.size());
+    const QString hote = RoutinesFichier::CheminHote(archive);
+    const Archive ouverte = hote.isEmpty() ? nullptr : OuvreArchive(hote);
+    for (std::size_t i = 0; ouverte && i < membres.size(); ++i) {
+        QByteArray octets;
+        if (!membres[i].EstVide() && LisMembre(ouverte.get(), membres[i].DonneQString().toUtf8(), octets))
+            textes[i] = EnTexte(octets, codage, format);
+    }
+    return textes;
 }
 
 UniChaine FiltreContenuFichierJson(const UniChaine& texte) {

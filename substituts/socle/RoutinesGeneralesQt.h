@@ -3,6 +3,9 @@
 
 #include "UniChemin.h"
 
+#include <optional>
+#include <vector>
+
 namespace RoutinesGeneralesQt {
 
 // Formats of DonneContenuFichier.
@@ -14,6 +17,12 @@ enum FormatContenu { FormatBrut = 0, FormatTexte = 1 };
 // (a package's texts are a few kilobytes).
 bool DonneContenuFichier(const UniChemin& archive, const UniChaine& membre, UniChaine::Codage codage,
                          int format, UniChaine& texte);
+
+// The texts of several members, the archive opened once; no text in the place
+// of a member that DonneContenuFichier would refuse.
+std::vector<std::optional<UniChaine>> DonneContenusFichiers(const UniChemin& archive,
+                                                            const std::vector<UniChaine>& membres,
+                                                            UniChaine::Codage codage, int format);
 
 // A JSON text made ready for a strict parser: a leading byte-order mark goes, so
 // do the lines whose first non-blank characters are "//" (Mozilla accepts such

@@ -25,7 +25,13 @@ template <typename Valeurs> auto ValeurNommee(Valeurs& valeurs, const QString& n
                         [&](const ValeurRegistre& valeur) { return MemeNom(valeur.nom, nom); });
 }
 
+thread_local std::uint64_t changements = 0;
+
 } // namespace
+
+std::uint64_t CleRegistre::ChangementsDuFil() {
+    return changements;
+}
 
 bool ValeurRegistre::operator==(const ValeurRegistre& autre) const {
     return nom == autre.nom && type == autre.type && octets == autre.octets;
@@ -55,8 +61,10 @@ CleRegistre& CleRegistre::CreeChemin(const QStringList& chemin, bool* creee) {
     for (const QString& composant : chemin) {
         auto place = PlaceDe(cle->sousCles, composant);
         nouvelle = !EstA(cle->sousCles, place, composant);
-        if (nouvelle)
+        if (nouvelle) {
             place = cle->sousCles.insert(place, CleRegistre(composant));
+            ++changements;
+        }
         cle = &*place;
     }
     if (creee != nullptr)
@@ -69,10 +77,13 @@ bool CleRegistre::EnleveSousCle(const QString& nom) {
     if (!EstA(sousCles, place, nom))
         return false;
     sousCles.erase(place);
+    ++changements;
     return true;
 }
 
 void CleRegistre::Vide() {
+    if (!valeurs.empty() || !sousCles.empty())
+        ++changements;
     valeurs.clear();
     sousCles.clear();
 }
@@ -86,8 +97,12 @@ void CleRegistre::MetsValeur(const QString& nom, DWORD type, const QByteArray& o
     const auto place = ValeurNommee(valeurs, nom);
     if (place == valeurs.end()) {
         valeurs.push_back(ValeurRegistre{nom, type, octets});
+        ++changements;
         return;
     }
+    if (place->type == type && place->octets == octets)
+        return;
+    ++changements;
     place->type = type;
     place->octets = octets;
 }
@@ -97,6 +112,7 @@ bool CleRegistre::EnleveValeur(const QString& nom) {
     if (place == valeurs.end())
         return false;
     valeurs.erase(place);
+    ++changements;
     return true;
 }
 

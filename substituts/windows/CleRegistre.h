@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 struct ValeurRegistre {
@@ -45,6 +46,10 @@ public:
     // A value that exists keeps the case of its name.
     void MetsValeur(const QString& nom, DWORD type, const QByteArray& octets);
     bool EnleveValeur(const QString& nom);
+
+    // How many changes this thread has made to any key: a caller tells from it
+    // whether a modification changed anything, without comparing trees.
+    static std::uint64_t ChangementsDuFil();
 
     // Same names (case included), values and sub-keys, recursively.
     bool operator==(const CleRegistre& autre) const;

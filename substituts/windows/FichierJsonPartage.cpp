@@ -118,14 +118,14 @@ bool FichierJsonPartage::Modifie(const std::function<bool(nlohmann::json&)>& mod
     const std::shared_ptr<const nlohmann::json> lu = Lis();
     if (!lu)
         return false;
-    nlohmann::json document = *lu;
-    return modification(document) && Enregistre(document);
+    auto document = std::make_shared<nlohmann::json>(*lu);
+    return modification(*document) && Enregistre(std::move(document));
 }
 
-bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
+bool FichierJsonPartage::Enregistre(std::shared_ptr<const nlohmann::json> document) const {
     std::string texte;
     try {
-        texte = document.dump(2) + '\n';
+        texte = document->dump(2) + '\n';
     } catch (const nlohmann::json::exception& e) {
         Signale(QStringLiteral("document impossible à écrire (%1)").arg(QString::fromUtf8(e.what())));
         return false;
@@ -143,6 +143,11 @@ bool FichierJsonPartage::Enregistre(const nlohmann::json& document) const {
         !f.commit()) {
         Signale(QStringLiteral("écriture impossible (%1)").arg(f.errorString()));
         return false;
+    }
+    // The document just written is the file's: the next read compares its bytes, not parses them.
+    if (verification(*document).isEmpty()) {
+        std::lock_guard<std::mutex> garde(verrouLectures);
+        dernieres[chemin] = Lecture{QByteArray::fromStdString(texte), std::move(document)};
     }
     return true;
 }

@@ -42,7 +42,7 @@ public:
     const QString& Erreur() const { return erreur; }
 
 private:
-    bool Enregistre(const nlohmann::json& document) const;
+    bool Enregistre(std::shared_ptr<const nlohmann::json> document) const;
     void Signale(const QString& probleme, const char* suite = "") const;
 
     QString chemin;

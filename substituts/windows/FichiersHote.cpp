@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -50,6 +51,10 @@ QString RaisonSelonEtat(const struct stat& etat) {
     if (S_ISSOCK(etat.st_mode))
         return QStringLiteral("c’est un socket, pas un fichier ordinaire");
     return QStringLiteral("c’est un périphérique, pas un fichier ordinaire");
+}
+
+qint64 Nanosecondes(const timespec& temps) {
+    return static_cast<qint64>(temps.tv_sec) * 1000000000 + temps.tv_nsec;
 }
 
 QString TropGrand(qint64 taille, qint64 limite) {
@@ -126,6 +131,36 @@ QString VerifieFichierMachine(const QString& chemin, qint64 limite) {
     if (const QString raison = RaisonSelonEtat(etat); !raison.isEmpty())
         return raison;
     return limite >= 0 && etat.st_size > limite ? TropGrand(etat.st_size, limite) : QString();
+}
+
+namespace {
+
+// The fingerprint of what stands at the path when `sorte` (S_IFREG, S_IFDIR) is its kind.
+bool EmpreinteDe(const QString& chemin, mode_t sorte, Empreinte& empreinte) {
+    // Read before the entry: a change after it gets times at least as late.
+    timespec maintenant{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &maintenant);
+    struct stat etat {};
+    if (!EtatSansSuivre(chemin, etat) || (etat.st_mode & S_IFMT) != sorte)
+        return false;
+    empreinte.taille = etat.st_size;
+    empreinte.modificationNs = Nanosecondes(etat.st_mtim);
+    empreinte.changementNs = Nanosecondes(etat.st_ctim);
+    empreinte.volume = etat.st_dev;
+    empreinte.index = etat.st_ino;
+    empreinte.sure = empreinte.modificationNs < Nanosecondes(maintenant) &&
+                     empreinte.changementNs < Nanosecondes(maintenant);
+    return true;
+}
+
+} // namespace
+
+bool DonneEmpreinte(const QString& chemin, Empreinte& empreinte) {
+    return EmpreinteDe(chemin, S_IFREG, empreinte);
+}
+
+bool DonneEmpreinteDossier(const QString& chemin, Empreinte& empreinte) {
+    return EmpreinteDe(chemin, S_IFDIR, empreinte);
 }
 
 int OuvreEnLecture(const QString& chemin, QString& erreur) {

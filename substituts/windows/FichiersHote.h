@@ -20,6 +20,34 @@ Sorte SorteDe(const QString& chemin);
 // then fails to read).
 QString VerifieFichierMachine(const QString& chemin, qint64 limite = -1);
 
+// What tells that a file is still the one read before without reading it
+// again: its size, its last write and change times to the nanosecond (a change
+// of rights moves the latter), and its device and inode (a file replaced by a
+// rename has another inode).
+struct Empreinte {
+    qint64 taille = -1;
+    qint64 modificationNs = 0;
+    qint64 changementNs = 0;
+    quint64 volume = 0;
+    quint64 index = 0;
+    // The file system stamps times from a clock that moves by ticks: a file
+    // rewritten in place within the tick it was last written keeps its times.
+    // Only when both times are older than the moment the fingerprint was taken
+    // does an equal fingerprint prove the same content. Not compared.
+    bool sure = false;
+
+    bool operator==(const Empreinte& autre) const {
+        return taille == autre.taille && modificationNs == autre.modificationNs &&
+               changementNs == autre.changementNs && volume == autre.volume && index == autre.index;
+    }
+    bool operator!=(const Empreinte& autre) const { return !(*this == autre); }
+};
+// The fingerprint of the regular file at `chemin` (a link in its own name is
+// not followed); false for anything else or nothing.
+bool DonneEmpreinte(const QString& chemin, Empreinte& empreinte);
+// The same for a folder: its times move when an entry is added, removed or renamed.
+bool DonneEmpreinteDossier(const QString& chemin, Empreinte& empreinte);
+
 // A descriptor open for reading on the regular file, or -1 with `erreur` set.
 int OuvreEnLecture(const QString& chemin, QString& erreur);
 

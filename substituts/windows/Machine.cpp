@@ -3,6 +3,7 @@
 #include "FichiersHote.h"
 
 #include <QDir>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
@@ -24,18 +25,50 @@ void SignaleLien(const QString& lien, const QString& raison) {
     std::cerr << "Machine : " << lien.toStdString() << " : lien refusé, " << raison.toStdString() << '\n';
 }
 
-// The entry of `dossier` whose name equals `nom` ignoring case, or `nom` itself
-// when there is none (so that a new file keeps the case it was given).
-QString TrouveEntree(const QString& dossier, const QString& nom) {
-    if (FichiersHote::SorteDe(dossier + QLatin1Char('/') + nom) != FichiersHote::Absente)
-        return nom;
+// A folder's names, kept while its fingerprint proves them: the same profile
+// folders are searched for absent names again and again.
+struct Listage {
+    FichiersHote::Empreinte empreinte;
+    QStringList entrees;
+};
+QHash<QString, Listage> listages;
+
+QStringList Entrees(const QString& dossier) {
+    FichiersHote::Empreinte empreinte;
+    const bool sure = FichiersHote::DonneEmpreinteDossier(dossier, empreinte) && empreinte.sure;
+    if (sure) {
+        QMutexLocker l(&verrou);
+        const auto trouve = listages.constFind(dossier);
+        if (trouve != listages.constEnd() && trouve->empreinte == empreinte)
+            return trouve->entrees;
+    }
     const QStringList entrees =
         QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entree : entrees) {
-        if (entree.compare(nom, Qt::CaseInsensitive) == 0)
-            return entree;
+    if (sure) {
+        QMutexLocker l(&verrou);
+        listages.insert(dossier, Listage{empreinte, entrees});
     }
-    return nom;
+    return entrees;
+}
+
+// An entry of a folder: its name as on disk and what it is.
+struct Entree {
+    QString nom;
+    FichiersHote::Sorte sorte;
+};
+
+// The entry of `dossier` whose name equals `nom` ignoring case: the exact name
+// first, the folder's listing only when it is missing. `nom` itself, absent,
+// when there is none (so that a new file keeps the case it was given).
+Entree TrouveEntree(const QString& dossier, const QString& nom) {
+    const FichiersHote::Sorte exacte = FichiersHote::SorteDe(dossier + QLatin1Char('/') + nom);
+    if (exacte != FichiersHote::Absente)
+        return {nom, exacte};
+    for (const QString& entree : Entrees(dossier)) {
+        if (entree.compare(nom, Qt::CaseInsensitive) == 0)
+            return {entree, FichiersHote::SorteDe(dossier + QLatin1Char('/') + entree)};
+    }
+    return {nom, FichiersHote::Absente};
 }
 
 // Where the link `lien` leads inside the drive folder `lecteur` (whose real
@@ -108,8 +141,9 @@ Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernie
         pile.append(morceau);
     }
 
-    const QString lecteur = base + QLatin1Char('/') + TrouveEntree(base, chemin.left(1).toUpper());
-    switch (FichiersHote::SorteDe(lecteur)) {
+    const Entree entreeLecteur = TrouveEntree(base, chemin.left(1).toUpper());
+    const QString lecteur = base + QLatin1Char('/') + entreeLecteur.nom;
+    switch (entreeLecteur.sorte) {
     case FichiersHote::Absente:
         return {lecteur + (pile.isEmpty() ? QString() : QLatin1Char('/') + pile.join(QLatin1Char('/')))};
     case FichiersHote::Dossier:
@@ -122,9 +156,10 @@ Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernie
 
     QString courant = lecteur;
     for (int i = 0; i < pile.size(); ++i) {
-        const QString entree = courant + QLatin1Char('/') + TrouveEntree(courant, pile[i]);
+        const Entree trouvee = TrouveEntree(courant, pile[i]);
+        const QString entree = courant + QLatin1Char('/') + trouvee.nom;
         const bool estDernier = i + 1 == pile.size();
-        switch (FichiersHote::SorteDe(entree)) {
+        switch (trouvee.sorte) {
         case FichiersHote::Absente:
             // Nothing below exists: the rest keeps the case it was given.
             return {entree +

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdint>
 #include <iostream>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -17,16 +19,33 @@ namespace {
 // refused before it is parsed.
 constexpr qint64 kTailleMaximale = 16 * 1024 * 1024;
 
-// The last content read from a hive file, parsed or refused.
+// The last content read from or written to a hive file.
 struct Lecture {
     QString chemin;
+    FichiersHote::Empreinte empreinte; // taille -1 when the file had none
+    // Kept while the fingerprint alone cannot prove the content (Empreinte::sure).
     QByteArray octets;
     std::shared_ptr<const CleRegistre> cles; // null when the content cannot be parsed
 };
 
-// Guards the last readings and serialises this process's writers.
-std::mutex verrou;
+} // namespace
+
+// The changes of one thread that wait for one write.
+struct Ruche::Regroupement::EnCours {
+    Ruche::Racine racine;
+    std::unique_ptr<VerrouFichier> verrouFichier; // null until the first change
+    bool modifie = false;
+};
+
+namespace {
+
+using EnCours = Ruche::Regroupement::EnCours;
+
+// Guards the last readings; held through a grouping of changes, so that no
+// other thread sees them before they are saved.
+std::recursive_mutex verrou;
 Lecture dernieres[2];
+thread_local EnCours* regroupement = nullptr;
 
 thread_local QString derniereErreur;
 
@@ -50,6 +69,39 @@ LONG LisFichier(const QString& chemin, QByteArray& octets) {
     return ERROR_SUCCESS;
 }
 
+// Records what the file holds now; the bytes stay only while they are needed to know it again.
+void Retiens(Lecture& derniere, const QString& chemin, const FichiersHote::Empreinte& empreinte,
+             const QByteArray& octets, std::shared_ptr<const CleRegistre> cles) {
+    derniere = Lecture{chemin, empreinte, empreinte.sure ? QByteArray() : octets, std::move(cles)};
+}
+
+// The keys last read are still the file's: same fingerprint, and, while the
+// fingerprint cannot prove it alone, same bytes.
+bool EstInchangee(Lecture& derniere, const QString& chemin) {
+    FichiersHote::Empreinte empreinte;
+    if (derniere.chemin != chemin || derniere.empreinte.taille < 0 ||
+        !FichiersHote::DonneEmpreinte(chemin, empreinte) || empreinte != derniere.empreinte)
+        return false;
+    if (derniere.empreinte.sure)
+        return true;
+    QByteArray octets;
+    if (LisFichier(chemin, octets) != ERROR_SUCCESS || octets != derniere.octets)
+        return false;
+    Retiens(derniere, chemin, empreinte, octets, derniere.cles);
+    return true;
+}
+
+std::shared_ptr<const CleRegistre> Analyse(Ruche::Racine racine, const QString& chemin,
+                                           const QByteArray& octets) {
+    auto lues = std::make_shared<CleRegistre>(Ruche::Nom(racine));
+    FormatRegedit::ErreurLecture erreur;
+    if (FormatRegedit::Lis(octets, Ruche::Nom(racine), *lues, erreur))
+        return lues;
+    Signale(chemin, QStringLiteral("ligne %1 : %2 ; le fichier est laissé tel quel")
+                        .arg(QString::number(erreur.ligne), erreur.raison));
+    return nullptr;
+}
+
 // Caller holds `verrou`.
 LONG LisSousVerrou(Ruche::Racine racine, std::shared_ptr<const CleRegistre>& cles) {
     const QString chemin = Ruche::Fichier(racine);
@@ -57,26 +109,25 @@ LONG LisSousVerrou(Ruche::Racine racine, std::shared_ptr<const CleRegistre>& cle
         Signale(chemin, QStringLiteral("aucune machine n’est choisie"));
         return ERROR_REGISTRY_IO_FAILED;
     }
-    QByteArray octets;
-    if (const LONG resultat = LisFichier(chemin, octets); resultat != ERROR_SUCCESS)
-        return resultat;
     Lecture& derniere = dernieres[racine];
-    if (derniere.chemin != chemin || derniere.octets != octets) {
-        auto lues = std::make_shared<CleRegistre>(Ruche::Nom(racine));
-        FormatRegedit::ErreurLecture erreur;
-        if (!FormatRegedit::Lis(octets, Ruche::Nom(racine), *lues, erreur)) {
-            Signale(chemin, QStringLiteral("ligne %1 : %2 ; le fichier est laissé tel quel")
-                                .arg(QString::number(erreur.ligne), erreur.raison));
-            lues.reset();
-        }
-        derniere = Lecture{chemin, octets, std::move(lues)};
+    // Changes waiting for a grouping's write are this thread's view, under the hive's lock.
+    const bool enAttente = regroupement != nullptr && regroupement->racine == racine && regroupement->modifie;
+    if (!enAttente && !EstInchangee(derniere, chemin)) {
+        // Taken before the read: a change during it shows at the next one.
+        FichiersHote::Empreinte empreinte;
+        if (!FichiersHote::DonneEmpreinte(chemin, empreinte))
+            empreinte = FichiersHote::Empreinte{};
+        QByteArray octets;
+        if (const LONG resultat = LisFichier(chemin, octets); resultat != ERROR_SUCCESS)
+            return resultat;
+        Retiens(derniere, chemin, empreinte, octets, Analyse(racine, chemin, octets));
     }
     cles = derniere.cles;
     return cles ? ERROR_SUCCESS : ERROR_BADDB;
 }
 
-LONG Enregistre(Ruche::Racine racine, const QString& chemin, const CleRegistre& cles) {
-    const QByteArray octets = FormatRegedit::Ecris(cles, Ruche::Nom(racine));
+LONG Enregistre(Ruche::Racine racine, const QString& chemin, std::shared_ptr<const CleRegistre> cles) {
+    const QByteArray octets = FormatRegedit::Ecris(*cles, Ruche::Nom(racine));
     // What could not be read back is not written.
     if (octets.size() > kTailleMaximale) {
         Signale(chemin,
@@ -91,8 +142,85 @@ LONG Enregistre(Ruche::Racine racine, const QString& chemin, const CleRegistre& 
         Signale(chemin, QStringLiteral("écriture impossible (%1)").arg(f.errorString()));
         return ERROR_REGISTRY_IO_FAILED;
     }
-    // The next read parses the file again: this process sees exactly what the others see.
+    // The keys just written are the file's: the next read needs no parse.
+    FichiersHote::Empreinte empreinte;
+    if (!FichiersHote::DonneEmpreinte(chemin, empreinte))
+        empreinte = FichiersHote::Empreinte{};
+    Retiens(dernieres[racine], chemin, empreinte, octets, std::move(cles));
     return ERROR_SUCCESS;
+}
+
+// Writes the changed keys; when the write fails, the reading goes with them.
+LONG Sauve(Ruche::Racine racine, const QString& chemin) {
+    Lecture& derniere = dernieres[racine];
+    // A grouped change that failed half-way took the others with it.
+    if (!derniere.cles) {
+        Signale(chemin, QStringLiteral("modification abandonnée ; le fichier est laissé tel quel"));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    const LONG resultat = Enregistre(racine, chemin, derniere.cles);
+    if (resultat != ERROR_SUCCESS)
+        derniere = Lecture{};
+    return resultat;
+}
+
+// The keys to change: those read, in place when nothing else holds them, else a copy.
+std::shared_ptr<CleRegistre> Modifiables(Lecture& derniere, std::shared_ptr<const CleRegistre> actuelles) {
+    const bool seules = actuelles.use_count() == 2; // the last reading's and this one
+    if (seules)
+        return std::const_pointer_cast<CleRegistre>(actuelles);
+    auto copie = std::make_shared<CleRegistre>(*actuelles);
+    derniere.cles = copie;
+    return copie;
+}
+
+// Takes the hive's lock between processes for the changes to come, unless they
+// belong to a grouping that holds it already.
+bool PrendsVerrou(const QString& chemin, std::unique_ptr<VerrouFichier>& verrouFichier) {
+    // Checked before the folder and the lock file are made: both would follow a link.
+    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin); !raison.isEmpty()) {
+        Signale(chemin, QStringLiteral("modification refusée : ") + raison);
+        return false;
+    }
+    if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {
+        Signale(chemin, QStringLiteral("dossier impossible à créer"));
+        return false;
+    }
+    verrouFichier = std::make_unique<VerrouFichier>(chemin + QStringLiteral(".lock"));
+    const auto annonce = [&] {
+        Signale(chemin,
+                QStringLiteral("un autre processus modifie la ruche depuis %1 s ; attente de %2 s au plus")
+                    .arg(VerrouFichier::kAnnonceStockageMs / 1000)
+                    .arg(VerrouFichier::kAttenteStockageMs / 1000));
+    };
+    if (!verrouFichier->Prends(VerrouFichier::kAttenteStockageMs, annonce,
+                               VerrouFichier::kAnnonceStockageMs)) {
+        Signale(chemin, QStringLiteral("modification refusée : ") + verrouFichier->Erreur());
+        verrouFichier.reset();
+        return false;
+    }
+    return true;
+}
+
+// Applies the modification to the keys read under the lock. `modifie` tells
+// whether any key changed; on a failure after a change, the reading is dropped
+// so that the next one parses the file again.
+LONG Applique(Ruche::Racine racine, const QString& chemin,
+              const std::function<LONG(CleRegistre&)>& modification, bool& modifie) {
+    std::shared_ptr<const CleRegistre> actuelles;
+    if (const LONG resultat = LisSousVerrou(racine, actuelles); resultat != ERROR_SUCCESS) {
+        if (resultat == ERROR_BADDB)
+            Signale(chemin, QStringLiteral("modification refusée : la ruche est illisible"));
+        return resultat;
+    }
+    Lecture& derniere = dernieres[racine];
+    const std::shared_ptr<CleRegistre> cles = Modifiables(derniere, std::move(actuelles));
+    const std::uint64_t avant = CleRegistre::ChangementsDuFil();
+    const LONG resultat = modification(*cles);
+    modifie = CleRegistre::ChangementsDuFil() != avant;
+    if (resultat != ERROR_SUCCESS && modifie)
+        derniere = Lecture{};
+    return resultat;
 }
 
 } // namespace
@@ -115,48 +243,53 @@ QString Ruche::DerniereErreur() {
 }
 
 LONG Ruche::Lis(Racine racine, std::shared_ptr<const CleRegistre>& cles) {
-    std::lock_guard<std::mutex> garde(verrou);
+    std::lock_guard<std::recursive_mutex> garde(verrou);
     return LisSousVerrou(racine, cles);
 }
 
 LONG Ruche::Modifie(Racine racine, const std::function<LONG(CleRegistre&)>& modification) {
-    std::lock_guard<std::mutex> garde(verrou);
+    std::lock_guard<std::recursive_mutex> garde(verrou);
     const QString chemin = Fichier(racine);
     if (chemin.isEmpty()) {
         Signale(chemin, QStringLiteral("aucune machine n’est choisie"));
         return ERROR_REGISTRY_IO_FAILED;
     }
-    // Checked before the folder and the lock file are made: both would follow a link.
-    if (const QString raison = FichiersHote::VerifieFichierMachine(chemin); !raison.isEmpty()) {
-        Signale(chemin, QStringLiteral("modification refusée : ") + raison);
+    EnCours* groupe = regroupement != nullptr && regroupement->racine == racine ? regroupement : nullptr;
+    std::unique_ptr<VerrouFichier> verrouSeul;
+    std::unique_ptr<VerrouFichier>& verrouFichier = groupe != nullptr ? groupe->verrouFichier : verrouSeul;
+    if (!verrouFichier && !PrendsVerrou(chemin, verrouFichier))
         return ERROR_REGISTRY_IO_FAILED;
-    }
-    if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {
-        Signale(chemin, QStringLiteral("dossier impossible à créer"));
-        return ERROR_REGISTRY_IO_FAILED;
-    }
-    VerrouFichier verrouFichier(chemin + QStringLiteral(".lock"));
-    const auto annonce = [&] {
-        Signale(chemin,
-                QStringLiteral("un autre processus modifie la ruche depuis %1 s ; attente de %2 s au plus")
-                    .arg(VerrouFichier::kAnnonceStockageMs / 1000)
-                    .arg(VerrouFichier::kAttenteStockageMs / 1000));
-    };
-    if (!verrouFichier.Prends(VerrouFichier::kAttenteStockageMs, annonce,
-                              VerrouFichier::kAnnonceStockageMs)) {
-        Signale(chemin, QStringLiteral("modification refusée : ") + verrouFichier.Erreur());
-        return ERROR_REGISTRY_IO_FAILED;
-    }
-    std::shared_ptr<const CleRegistre> actuelles;
-    if (const LONG resultat = LisSousVerrou(racine, actuelles); resultat != ERROR_SUCCESS) {
-        if (resultat == ERROR_BADDB)
-            Signale(chemin, QStringLiteral("modification refusée : la ruche est illisible"));
+    bool modifie = false;
+    if (const LONG resultat = Applique(racine, chemin, modification, modifie);
+        resultat != ERROR_SUCCESS || !modifie)
         return resultat;
-    }
-    CleRegistre nouvelles = *actuelles;
-    if (const LONG resultat = modification(nouvelles); resultat != ERROR_SUCCESS)
-        return resultat;
-    if (nouvelles == *actuelles)
+    if (groupe != nullptr) {
+        groupe->modifie = true;
         return ERROR_SUCCESS;
-    return Enregistre(racine, chemin, nouvelles);
+    }
+    return Sauve(racine, chemin);
+}
+
+Ruche::Regroupement::Regroupement(Racine racine) {
+    verrou.lock();
+    if (regroupement == nullptr) {
+        enCours = std::make_unique<EnCours>(EnCours{racine, nullptr, false});
+        regroupement = enCours.get();
+    }
+}
+
+Ruche::Regroupement::~Regroupement() {
+    Termine();
+    verrou.unlock();
+}
+
+LONG Ruche::Regroupement::Termine() {
+    if (!enCours)
+        return ERROR_SUCCESS;
+    LONG resultat = ERROR_SUCCESS;
+    if (enCours->modifie)
+        resultat = Sauve(enCours->racine, Fichier(enCours->racine));
+    regroupement = nullptr;
+    enCours.reset();
+    return resultat;
 }

@@ -4,9 +4,11 @@
 // in regedit's format (FormatRegedit.h).
 //
 // Every read takes the file as committed now, so a process sees at once what
-// another one committed (the parsed keys are reused while the bytes stay the
-// same). Changes are serialised between processes by a lock file beside the
-// hive (HKLM.reg.lock) and saved atomically: a new file, then a rename. A hive
+// another one committed. The keys last read or written are reused while the
+// file keeps its fingerprint (size, times, inode: FichiersHote::Empreinte),
+// and, for a file written within the clock's last tick, its bytes. Changes are
+// serialised between processes by a lock file beside the hive (HKLM.reg.lock)
+// and saved atomically: a new file, synced, then a rename. A hive
 // that cannot be parsed is reported on stderr with its line, answers
 // ERROR_BADDB, and is never overwritten. A hive file that is a link, sits in a
 // linked folder, is no regular file or is larger than 16 MiB is reported and
@@ -35,6 +37,25 @@ public:
     // are saved when it answers ERROR_SUCCESS and something changed. Its answer,
     // or the reading or saving error, is the result.
     static LONG Modifie(Racine racine, const std::function<LONG(CleRegistre&)>& modification);
+
+    // The changes this thread makes to one hive while the object lives are saved
+    // in one write when it ends (or at Termine), under one hold of the hive's
+    // lock; other threads wait for it. Within another grouping, it adds nothing.
+    class Regroupement {
+    public:
+        explicit Regroupement(Racine racine);
+        ~Regroupement();
+        Regroupement(const Regroupement&) = delete;
+        Regroupement& operator=(const Regroupement&) = delete;
+
+        // Saves the changes now: ERROR_SUCCESS, or the saving error.
+        LONG Termine();
+
+        struct EnCours; // in Ruche.cpp
+
+    private:
+        std::unique_ptr<EnCours> enCours;
+    };
 
     // What went wrong last in this thread with a hive file, in words for a message.
     static QString DerniereErreur();

@@ -6,6 +6,9 @@
 #include "Utf16.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +28,70 @@ QByteArray LisFichierRuche(Ruche::Racine racine) {
 }
 
 class TestsPrefsGeneralesQt : public RegistreDeTest {};
+
+// Counts the saves of a hive: each one renames a new file over it. The kernel
+// queues the event as the rename happens, so nothing is waited for.
+class EcrituresRuche {
+public:
+    explicit EcrituresRuche(Ruche::Racine racine)
+        : nom(QFileInfo(Ruche::Fichier(racine)).fileName().toUtf8()),
+          descripteur(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(descripteur, 0);
+        EXPECT_GE(
+            inotify_add_watch(descripteur,
+                              QFile::encodeName(QFileInfo(Ruche::Fichier(racine)).absolutePath()).constData(),
+                              IN_MOVED_TO),
+            0);
+    }
+    ~EcrituresRuche() { close(descripteur); }
+    EcrituresRuche(const EcrituresRuche&) = delete;
+    EcrituresRuche& operator=(const EcrituresRuche&) = delete;
+
+    // The saves since the last call.
+    int Nombre() {
+        int nombre = 0;
+        alignas(inotify_event) char tampon[4096];
+        for (ssize_t lus; (lus = read(descripteur, tampon, sizeof tampon)) > 0;) {
+            for (char* p = tampon; p < tampon + lus;) {
+                const auto* evenement = reinterpret_cast<const inotify_event*>(p);
+                if (evenement->len > 0 && nom == evenement->name)
+                    ++nombre;
+                p += sizeof(inotify_event) + evenement->len;
+            }
+        }
+        return nombre;
+    }
+
+private:
+    QByteArray nom;
+    int descripteur;
+};
+
+// A key created with its value is one save; a value set to what it holds, none.
+TEST_F(TestsPrefsGeneralesQt, ChaqueMetsEstUneSeuleEcritureOuAucune) {
+    MetsValeurBrute(HKEY_CURRENT_USER, "Software\\Existante", "v", REG_SZ, TexteZ("x"));
+    EcrituresRuche ecritures(Ruche::UtilisateurCourant);
+    struct Cas {
+        const char* cle;
+        const char* nom;
+        const char* valeur;
+        int ecritures;
+    };
+    const Cas cas[] = {
+        {"Software\\Nouvelle\\Profonde", "v", "un", 1}, {"Software\\Existante", "w", "deux", 1},
+        {"Software\\Existante", "w", "deux", 0},        {"Software\\Existante", "W", "deux", 0},
+        {"Software\\Existante", "w", "trois", 1},
+    };
+    for (const Cas& c : cas) {
+        PrefsGeneralesQt prefs(QStringLiteral("HKEY_CURRENT_USER\\") + c.cle, 0, PrefsGeneralesQt::Ecriture);
+        prefs.Mets(c.nom, c.valeur);
+        EXPECT_EQ(ecritures.Nombre(), c.ecritures) << c.cle << " " << c.nom << " = " << c.valeur;
+        EXPECT_EQ(LisValeurBrute(HKEY_CURRENT_USER, c.cle, c.nom).octets, TexteZ(c.valeur));
+        EXPECT_EQ(PrefsGeneralesQt(QStringLiteral("HKEY_CURRENT_USER\\") + c.cle).Donne(c.nom),
+                  UniChaine(c.valeur));
+    }
+    EXPECT_EQ(LisValeurBrute(HKEY_CURRENT_USER, "Software\\Existante", "v").octets, TexteZ("x"));
+}
 
 TEST_F(TestsPrefsGeneralesQt, LesAppPathsSeLisentDansLaVueChoisie) {
     const QString x86 = "C:\\Program Files (x86)\\Mozilla Thunderbird";

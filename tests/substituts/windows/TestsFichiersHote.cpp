@@ -1,3 +1,4 @@
+#include "ChangementsFichier.h"
 #include "EntreesHostiles.h"
 #include "FichiersHote.h"
 #include "MachineDeTest.h"
@@ -136,3 +137,33 @@ TEST(TexteTaille, UneLimiteDansLUniteQuiLaDitExactement) {
 }
 
 } // namespace
+
+// A file changed behind a reader's back while keeping its size never keeps its
+// fingerprint, whether its write time or its inode stays.
+TEST_F(TestsFichiersHote, UnFichierChangeAMemeTailleChangeDEmpreinte) {
+    for (const auto maniere : {ChangementsFichier::EnPlace, ChangementsFichier::EnPlaceDateRemise,
+                               ChangementsFichier::RemplaceDateRemise}) {
+        const QString fichier = Ecris("reglages.json", R"({"a":1})");
+        ChangementsFichier::AttendsTic(fichier);
+        FichiersHote::Empreinte avant;
+        FichiersHote::Empreinte encore;
+        ASSERT_TRUE(FichiersHote::DonneEmpreinte(fichier, avant));
+        ASSERT_TRUE(FichiersHote::DonneEmpreinte(fichier, encore));
+        EXPECT_TRUE(avant.sure) << "the clock has moved past its times";
+        EXPECT_EQ(encore, avant) << "unchanged";
+        ChangementsFichier::Change(fichier, R"({"a":2})", maniere);
+        FichiersHote::Empreinte apres;
+        ASSERT_TRUE(FichiersHote::DonneEmpreinte(fichier, apres));
+        EXPECT_NE(apres, avant) << ChangementsFichier::Nom(maniere);
+    }
+}
+
+TEST_F(TestsFichiersHote, SeulUnFichierOrdinaireAUneEmpreinte) {
+    const Sentinelle dehors;
+    EntreesHostiles::CreeTube(Racine() + "/tube");
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Racine() + "/lien");
+    for (const QString& chemin : {Racine() + "/absent", Racine() + "/tube", Racine() + "/lien", Racine()}) {
+        FichiersHote::Empreinte empreinte;
+        EXPECT_FALSE(FichiersHote::DonneEmpreinte(chemin, empreinte)) << chemin.toStdString();
+    }
+}

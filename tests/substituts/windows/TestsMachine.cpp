@@ -1,3 +1,4 @@
+#include "ChangementsFichier.h"
 #include "EntreesHostiles.h"
 #include "Machine.h"
 #include "MachineDeTest.h"
@@ -13,6 +14,24 @@ TEST_F(TestsMachine, UnCheminTrouveLeFichierQuelleQueSoitSaCasse) {
     const QString hote = Machine::CheminHote("C:\\Program Files\\Mozilla Thunderbird\\THUNDERBIRD.EXE");
     EXPECT_EQ(hote, Racine() + "/C/program files/Mozilla Thunderbird/thunderbird.exe");
     EXPECT_TRUE(QFileInfo(hote).isFile());
+}
+
+// A folder's names are searched again once an entry has come or gone, at once
+// or after the clock has moved past the folder's last change.
+TEST_F(TestsMachine, UneEntreeArriveeApresUneRechercheEstTrouvee) {
+    for (const bool attend : {true, false}) {
+        const UniChemin dossier(attend ? "C:\\Attente" : "C:\\Aussitot");
+        EcrisFichier(dossier + UniChaine("autre.txt"), "x");
+        if (attend)
+            ChangementsFichier::AttendsTic(Racine() + "/C/" +
+                                           dossier.DonneDernierComposantChemin().DonneQString());
+        const QString absent = Machine::CheminHote((dossier + UniChaine("NOUVEAU.TXT")).DonneQString());
+        EXPECT_TRUE(absent.endsWith("/NOUVEAU.TXT")) << "not there yet: the name as given";
+        EcrisFichier(dossier + UniChaine("nouveau.txt"), "y");
+        const QString trouve = Machine::CheminHote((dossier + UniChaine("NOUVEAU.TXT")).DonneQString());
+        EXPECT_TRUE(trouve.endsWith("/nouveau.txt")) << (attend ? "after a tick" : "at once");
+        EXPECT_TRUE(QFileInfo(trouve).isFile());
+    }
 }
 
 TEST_F(TestsMachine, UnNomNouveauGardeLaCasseDonnee) {

@@ -1,3 +1,4 @@
+#include "ChangementsFichier.h"
 #include "Machine.h"
 #include "MachineDeTest.h"
 #include "OctetsDeTest.h"
@@ -278,6 +279,45 @@ TEST_F(TestsRegistreWin32, DeuxProcessusEcriventEnMemeTemps) {
             EXPECT_EQ(lue.type, REG_DWORD);
             EXPECT_EQ(lue.octets, QByteArray(reinterpret_cast<const char*>(&i), sizeof i));
         }
+    }
+}
+
+// Run only by UneRucheRemplaceeParUnAutreProcessusEstRelue, in a process of its
+// own: sets Software\Remplacee "v" to REGISTRE_VALEUR.
+TEST(TestsRegistreProcessus, DISABLED_Remplacant) {
+    const std::u16string valeur = Large(qEnvironmentVariable("REGISTRE_VALEUR"));
+    ASSERT_FALSE(valeur.empty());
+    HKEY cle = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Remplacee", 0, KEY_SET_VALUE, &cle),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(cle, u"v", 0, REG_SZ, reinterpret_cast<const BYTE*>(valeur.c_str()),
+                             static_cast<DWORD>((valeur.size() + 1) * 2)),
+              ERROR_SUCCESS);
+    RegCloseKey(cle);
+}
+
+// The keys this process read or wrote are not trusted once another process has
+// saved the hive, even when the new file has the old one's size.
+TEST_F(TestsRegistreWin32, UneRucheRemplaceeParUnAutreProcessusEstRelue) {
+    HKEY cle = Cree(HKEY_CURRENT_USER, u"Software\\Remplacee");
+    ASSERT_EQ(MetsValeur(cle, u"v", REG_SZ, TexteZ("aaaa")), ERROR_SUCCESS);
+    const qint64 taille = QFileInfo(Ruche::Fichier(Ruche::UtilisateurCourant)).size();
+    for (const char* valeur : {"bbbb", "cccc"}) {
+        // Read once the clock has moved past the file's times: then its fingerprint alone is trusted.
+        ChangementsFichier::AttendsTic(Ruche::Fichier(Ruche::UtilisateurCourant));
+        EXPECT_EQ(LisValeur(cle, u"v").octets.size(), TexteZ("aaaa").size());
+        QProcess remplacant;
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("VIRELINE_MACHINE", Racine());
+        environnement.insert("REGISTRE_VALEUR", valeur);
+        remplacant.setProcessEnvironment(environnement);
+        remplacant.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=TestsRegistreProcessus.DISABLED_Remplacant"});
+        ASSERT_TRUE(remplacant.waitForFinished(120000));
+        EXPECT_EQ(remplacant.exitCode(), 0) << remplacant.readAllStandardOutput().toStdString();
+        EXPECT_EQ(QFileInfo(Ruche::Fichier(Ruche::UtilisateurCourant)).size(), taille) << "same size";
+        EXPECT_EQ(LisValeur(cle, u"v").octets, TexteZ(valeur));
     }
 }
 
