@@ -51,7 +51,7 @@ AgentDeTest::Execution AgentDeTest::AgentTelQuel(const QStringList& arguments,
     // The system's language says nothing: the agent speaks French unless told.
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         environnement.remove(variable);
-    // As on a machine without a login session: the agent must not need it.
+    // As where no user is logged in: the agent must not need it.
     environnement.remove("XDG_RUNTIME_DIR");
     environnement.insert(ajouts);
     agent.setProcessEnvironment(environnement);
