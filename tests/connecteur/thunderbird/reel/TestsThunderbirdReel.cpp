@@ -3,11 +3,20 @@
 // machine folder, starts Thunderbird once on that profile, then reads with the
 // module what Thunderbird wrote.
 #include "BarreComposition.h"
+#include "InstallationAgent.h"
 #include "IntegrationThunderbirdWin.h"
 #include "MachineMozillaDeTest.h"
+#include "PrefsGeneralesQt.h"
 #include "ThunderbirdReel.h"
 
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +31,51 @@ const char* const kProfil = "essai.default-release";
 // What the module needs to see a profile; Thunderbird takes it for a list of
 // an older schema and rebuilds it.
 const QByteArray kListeAvantThunderbird = R"({"schemaVersion":0,"addons":[]})";
+// The native-messaging host the add-on asks for, and the key the module registers.
+const char* const kHoteNatif = "com.brevalto.vireline";
+
+// The read end of a FIFO made for the test. Opened without waiting, so a writer
+// that opens it later does not block; each read waits on the pipe until a deadline.
+class Tube {
+public:
+    explicit Tube(const QString& chemin) {
+        if (::mkfifo(QFile::encodeName(chemin).constData(), 0600) != 0)
+            throw std::runtime_error("FIFO non créée : " + chemin.toStdString() + " : " +
+                                     std::strerror(errno));
+        descripteur = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descripteur < 0)
+            throw std::runtime_error("FIFO non ouverte : " + chemin.toStdString());
+    }
+    ~Tube() { ::close(descripteur); }
+    Tube(const Tube&) = delete;
+    Tube& operator=(const Tube&) = delete;
+
+    std::string LisLigne(QDeadlineTimer limite) {
+        for (std::size_t fin = lu.find('\n');; fin = lu.find('\n')) {
+            if (fin != std::string::npos) {
+                const std::string ligne = lu.substr(0, fin);
+                lu.erase(0, fin + 1);
+                return ligne;
+            }
+            AttendsOctets(limite);
+        }
+    }
+
+private:
+    void AttendsOctets(QDeadlineTimer limite) {
+        pollfd attente{descripteur, POLLIN, 0};
+        if (::poll(&attente, 1, static_cast<int>(limite.remainingTime())) != 1)
+            throw std::runtime_error("rien n’est venu par la FIFO à temps ; déjà lu : " + lu);
+        char octets[4096];
+        const ssize_t n = ::read(descripteur, octets, sizeof octets);
+        if (n <= 0)
+            throw std::runtime_error("la FIFO a été fermée ; déjà lu : " + lu);
+        lu.append(octets, static_cast<std::size_t>(n));
+    }
+
+    int descripteur = -1;
+    std::string lu;
+};
 
 class TestsThunderbirdReel : public MachineMozillaDeTest {
 protected:
@@ -61,6 +115,14 @@ protected:
     }
     static bool Visible() {
         return IntegrationThunderbirdWin("Thunderbird.Multiversions.x86", nullptr).ConnecteurEstVisible();
+    }
+
+    // The host manifest that the module registers for the current user, read as
+    // Thunderbird on Windows reads it, through the registry key named after the host.
+    json ManifesteEnregistre() const {
+        const UniChaine cle =
+            UniChaine("HKEY_CURRENT_USER\\Software\\Mozilla\\NativeMessagingHosts\\") + UniChaine(kHoteNatif);
+        return LisJson(PrefsGeneralesQt(cle, 0, 0, PrefsGeneralesQt::NativeFormat).Donne(".", UniChaine()));
     }
 
     json LisJson(const UniChemin& fichier) const {
@@ -118,7 +180,7 @@ TEST_F(TestsThunderbirdReel, UneFenetreDeRedactionPlaceLeBoutonQueLeModuleVoit) 
     EXPECT_FALSE(Visible());
 
     ThunderbirdReel thunderbird(Hote(profil), {"-compose"});
-    EXPECT_EQ(thunderbird.Script("attends-bouton.js", {kBouton}), true);
+    EXPECT_EQ(thunderbird.Script("attends-bouton.js", {kBouton, "ferme"}), true);
     thunderbird.Quitte();
 
     EXPECT_TRUE(Visible());
@@ -137,7 +199,7 @@ TEST_F(TestsThunderbirdReel, UnModuleDesactiveGardeSonBouton) {
     CopieParLeModule();
 
     ThunderbirdReel thunderbird(Hote(profil), {"-compose"});
-    EXPECT_EQ(thunderbird.Script("attends-bouton.js", {kBouton}), true);
+    EXPECT_EQ(thunderbird.Script("attends-bouton.js", {kBouton, "ferme"}), true);
     EXPECT_EQ(thunderbird.Script("desactive-module.js", {kIdThunderbird}), true);
     thunderbird.Quitte();
 
@@ -146,6 +208,47 @@ TEST_F(TestsThunderbirdReel, UnModuleDesactiveGardeSonBouton) {
     const json barre = Barre(profil);
     EXPECT_THAT(barre.value("currentset", std::string()), HasSubstr(kBouton));
     EXPECT_EQ(barre.value("extensionset", std::string()), kBouton);
+}
+
+// The add-on's button reaches the host through the manifest the module registers:
+// that manifest, its path pointed at the test's host, where Thunderbird on Linux
+// looks for it in the user's home. Thunderbird itself checks the manifest's name,
+// type and allowed add-ons. The host's answer comes back as the corrected text of
+// the message, which the add-on writes into the compose window.
+TEST_F(TestsThunderbirdReel, LeBoutonParleAuClientNatifQueLeModuleEnregistre) {
+    ASSERT_NO_THROW(InstallationAgent::Installe(Racine()));
+    const UniChemin profil = PrepareMachine("pe/thunderbird-91.0.exe", "Brevalto.Thunderbird.78+.xpi", true);
+    CopieParLeModule();
+    ASSERT_TRUE(
+        IntegrationThunderbirdWin("Thunderbird.Multiversions.x86", nullptr).InstalleClientNatif(false));
+    json manifeste = ManifesteEnregistre();
+    ASSERT_TRUE(manifeste.is_object());
+    manifeste["path"] = Binaire(QStringLiteral("hote-natif-essai")).toStdString();
+
+    ThunderbirdReel thunderbird(Hote(profil), {"-compose", "subject=Essai,body=Bonjour,format=2"});
+    const QString dossier = thunderbird.Maison() + "/.mozilla/native-messaging-hosts";
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    QFile fichier(dossier + QLatin1Char('/') + kHoteNatif + ".json");
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(QByteArray::fromStdString(manifeste.dump(2)));
+    fichier.close();
+    Tube recus(dossier + "/messages-recus");
+
+    const json texte = thunderbird.Script("attends-bouton.js", {kBouton, "clique"});
+    const QDeadlineTimer limite(30 * 1000);
+    const std::string appelant = recus.LisLigne(limite);
+    const json message = json::parse(recus.LisLigne(limite), nullptr, false);
+    thunderbird.Quitte();
+
+    EXPECT_EQ(appelant, kIdThunderbird);
+    ASSERT_TRUE(message.is_object());
+    EXPECT_TRUE(message.value("onglet", json()).is_number_integer()) << message.dump();
+    EXPECT_EQ(message, json({{"type", "verifieTexte"},
+                             {"onglet", message.value("onglet", json())},
+                             {"html", false},
+                             {"sujet", "Essai"},
+                             {"texte", "Bonjour"}}));
+    EXPECT_EQ(texte, "Corrigé : Bonjour") << thunderbird.Erreurs().toStdString();
 }
 
 // A package with a fault in its manifest and in its background script shows

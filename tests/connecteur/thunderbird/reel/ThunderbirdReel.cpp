@@ -14,6 +14,7 @@ namespace {
 // Thunderbird starts in about ten seconds on an idle machine; a loaded build
 // machine can be many times slower.
 constexpr int kLimiteParDemarrage = 180 * 1000;
+const char* const kMaison = "maison";
 
 const char* const kPreferences = R"(// Written by the interop tests.
 // No network: every connection goes to a closed port of this machine.
@@ -64,7 +65,7 @@ QProcessEnvironment EnvironnementPrive(const QString& dossier) {
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"})
         environnement.remove(nom);
-    const std::pair<const char*, const char*> dossiers[] = {{"HOME", "maison"},
+    const std::pair<const char*, const char*> dossiers[] = {{"HOME", kMaison},
                                                             {"TMPDIR", "tmp"},
                                                             {"XDG_CONFIG_HOME", "config"},
                                                             {"XDG_CACHE_HOME", "cache"},
@@ -170,4 +171,8 @@ void ThunderbirdReel::Quitte() {
 QString ThunderbirdReel::Erreurs() const {
     QFile fichier(dossierPrive.filePath(QStringLiteral("erreurs.txt")));
     return fichier.open(QIODevice::ReadOnly) ? QString::fromUtf8(fichier.readAll()) : QString();
+}
+
+QString ThunderbirdReel::Maison() const {
+    return dossierPrive.filePath(QLatin1String(kMaison));
 }

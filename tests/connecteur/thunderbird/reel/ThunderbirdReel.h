@@ -39,6 +39,8 @@ public:
     void Quitte();
     // What Thunderbird's processes wrote on their error output, complete once it has quit.
     QString Erreurs() const;
+    // Thunderbird's private home folder.
+    QString Maison() const;
 
 private:
     // A command of the session; a failure carries the end of Thunderbird's error output.

@@ -1,30 +1,63 @@
 // Run by Marionette in Thunderbird's chrome: waits until a compose window has
-// loaded and shows the add-on's button, the id given, then closes that window as
-// the user would, and answers once it is gone. Thunderbird quitting with a
-// compose window still setting itself up may never end. Waits on window and DOM
-// events only; a window may be opening, or already open, when the script starts.
-const [idBouton, fin] = arguments;
+// loaded and shows the add-on's button, the id given. With "ferme", closes that
+// window as the user would, and answers once it is gone. With "clique", clicks
+// the button, waits until the text of the message changes, then closes the window
+// and answers the new text. Thunderbird quitting with a compose window still open
+// may never end. Waits on window and DOM events only; a window may be opening, or
+// already open, when the script starts.
+const [idBouton, action, fin] = arguments;
 let fini = false;
 
-function ferme(fenetre) {
+function ferme(fenetre, reponse) {
+  fenetre.addEventListener("unload", () => fin(reponse), { once: true });
+  fenetre.close();
+}
+
+function cliqueEtAttendsTexte(fenetre, bouton) {
+  const editeur = fenetre.document.getElementById("messageEditor").contentDocument;
+  const avant = editeur.body.textContent;
+  const observateur = new fenetre.MutationObserver(() => {
+    const texte = editeur.body.textContent;
+    if (texte !== avant) {
+      observateur.disconnect();
+      ferme(fenetre, texte);
+    }
+  });
+  observateur.observe(editeur, { childList: true, subtree: true, characterData: true });
+  bouton.click();
+}
+
+// The button may show before the editor has loaded the message.
+function quandEditeurPret(fenetre, suite) {
+  if (fenetre.composeEditorReady) {
+    suite();
+  } else {
+    fenetre.addEventListener("compose-editor-ready", suite, { once: true });
+  }
+}
+
+function agis(fenetre) {
   if (!fini) {
     fini = true;
     Services.ww.unregisterNotification(surFenetre);
-    fenetre.addEventListener("unload", () => fin(true), { once: true });
-    fenetre.close();
+    if (action === "clique") {
+      quandEditeurPret(fenetre, () => cliqueEtAttendsTexte(fenetre, fenetre.document.getElementById(idBouton)));
+    } else {
+      ferme(fenetre, true);
+    }
   }
 }
 
 function attendsBouton(fenetre) {
   const document = fenetre.document;
   if (document.getElementById(idBouton)) {
-    ferme(fenetre);
+    agis(fenetre);
     return;
   }
   const observateur = new fenetre.MutationObserver(() => {
     if (document.getElementById(idBouton)) {
       observateur.disconnect();
-      ferme(fenetre);
+      agis(fenetre);
     }
   });
   observateur.observe(document, { childList: true, subtree: true });
