@@ -60,7 +60,7 @@ user_pref("mail.server.server2.userName", "nobody");
 )";
 
 // Everything Thunderbird, GTK and their libraries write outside the profile
-// goes to the private folder; no display, no session bus.
+// goes to the private folder; no display, no D-Bus.
 QProcessEnvironment EnvironnementPrive(const QString& dossier) {
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"})

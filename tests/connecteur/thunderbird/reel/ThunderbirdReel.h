@@ -43,9 +43,9 @@ public:
     QString Maison() const;
 
 private:
-    // A command of the session; a failure carries the end of Thunderbird's error output.
+    // A Marionette command; a failure carries the end of Thunderbird's error output.
     nlohmann::json Commande(const std::string& nom, const nlohmann::json& parametres);
-    // The Marionette session, opened on first use in chrome context.
+    // The Marionette connection, opened on first use in chrome context.
     ClientMarionette& Marionette();
     // Reads the standard output until Marionette says its port.
     quint16 AttendsPortMarionette();
