@@ -69,7 +69,7 @@ int SuitePerformance::CodeAttendu(Commande commande) {
     return commande == PremierAjout ? 1 : 0;
 }
 
-QStringList SuitePerformance::Arguments(Commande commande) const {
+QStringList SuitePerformance::Arguments(Commande commande) {
     switch (commande) {
     case Liste:
         return {QStringLiteral("list")};
@@ -96,11 +96,16 @@ QString SuitePerformance::Modele(int profils, bool grosseRuche, bool actif) {
         std::filesystem::copy(Modele(profils, grosseRuche, false).toStdString(), chemin.toStdString(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::copy_symlinks);
-        MesureProcessus::Lance(Agent(), Arguments(PremierAjout), chemin);
-        MachinePerformance::ActiveConnecteur(chemin);
+        AjouteEtActive(chemin);
     }
     modeles[nom] = chemin;
     return chemin;
+}
+
+// The connector added by the agent, then enabled as the client would.
+void SuitePerformance::AjouteEtActive(const QString& machine) {
+    MesureProcessus::Lance(Agent(), Arguments(PremierAjout), machine);
+    MachinePerformance::ActiveConnecteur(machine);
 }
 
 QString SuitePerformance::Copie(const QString& modele) const {

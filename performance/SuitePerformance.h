@@ -29,6 +29,9 @@ public:
     // The table of ratios on the standard output; false when a run ended with an
     // exit code other than the one its command gives on such a machine.
     bool AfficheTableau() const;
+    // Adds the connector to every profile through the agent, then enables it
+    // there as the client would.
+    static void AjouteEtActive(const QString& machine);
 
 private:
     struct Cumul {
@@ -48,7 +51,7 @@ private:
     void Mesure(benchmark::State& etat, const Cas& cas);
     QString Modele(int profils, bool grosseRuche, bool actif);
     QString Copie(const QString& modele) const;
-    QStringList Arguments(Commande commande) const;
+    static QStringList Arguments(Commande commande);
     static const char* Nom(Commande commande);
     static int CodeAttendu(Commande commande);
     double Moyenne(const Cas& cas, bool plancher) const;

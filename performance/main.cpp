@@ -2,8 +2,9 @@
 //   performance-connecteur [--tailles=1,20,100,400] [--iterations=3] [options of Google Benchmark]
 //   performance-connecteur --fumee               one profile, one run each: checks the suite still works
 //   performance-connecteur --plancher MACHINE    the floor's work, run as a process by the suite itself
-//   performance-connecteur --machine DOSSIER N   makes a machine of N profiles and a large hive, to study by
-//   hand
+//   performance-connecteur --machine DOSSIER N [--actif]
+//                                                makes a machine of N profiles and a large hive, to study by
+//                                                hand; with --actif the connector is added and active
 #include "MachinePerformance.h"
 #include "Plancher.h"
 #include "SuitePerformance.h"
@@ -48,8 +49,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--plancher") == 0)
         return Plancher::Execute(QString::fromLocal8Bit(argv[2]));
-    if (argc == 4 && std::strcmp(argv[1], "--machine") == 0) {
-        MachinePerformance::Cree(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), true);
+    if ((argc == 4 || (argc == 5 && std::strcmp(argv[4], "--actif") == 0)) &&
+        std::strcmp(argv[1], "--machine") == 0) {
+        const QString dossier = QString::fromLocal8Bit(argv[2]);
+        MachinePerformance::Cree(dossier, std::atoi(argv[3]), true);
+        if (argc == 5)
+            SuitePerformance::AjouteEtActive(dossier);
         return 0;
     }
     try {

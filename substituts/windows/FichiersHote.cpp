@@ -12,8 +12,10 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -110,6 +112,19 @@ Sorte SorteDe(const QString& chemin) {
     if (S_ISDIR(etat.st_mode))
         return Dossier;
     return S_ISLNK(etat.st_mode) ? Lien : Speciale;
+}
+
+bool ExisteSansLien(const QString& chemin) {
+    // O_PATH opens nothing: a FIFO or a device on the path is not touched.
+    open_how comment{};
+    comment.flags = O_PATH | O_CLOEXEC;
+    comment.resolve = RESOLVE_NO_SYMLINKS;
+    const long descripteur =
+        ::syscall(SYS_openat2, AT_FDCWD, Local(chemin).constData(), &comment, sizeof comment);
+    if (descripteur < 0)
+        return false;
+    ::close(static_cast<int>(descripteur));
+    return true;
 }
 
 QString VerifieFichierMachine(const QString& chemin, qint64 limite) {

@@ -89,6 +89,29 @@ QString SuisLien(const QString& lien, const QString& lecteur, const QString& lec
     return lecteur + cible.mid(lecteurReel.size());
 }
 
+// The common case in one or two looks: the path, or else its folder, stands
+// exactly as named with no link on it. False when the name by name walk must
+// tell (a name in another case, a link, a missing folder).
+bool SansLien(const QString& lecteur, const QStringList& pile, QString& hote) {
+    if (pile.isEmpty()) {
+        hote = lecteur;
+        return true;
+    }
+    const QString chemin = lecteur + QLatin1Char('/') + pile.join(QLatin1Char('/'));
+    if (FichiersHote::ExisteSansLien(chemin)) {
+        hote = chemin;
+        return true;
+    }
+    const QString dossier = chemin.left(chemin.size() - pile.last().size() - 1);
+    if (dossier != lecteur && !FichiersHote::ExisteSansLien(dossier))
+        return false;
+    const Entree derniere = TrouveEntree(dossier, pile.last());
+    if (derniere.sorte == FichiersHote::Lien)
+        return false;
+    hote = dossier + QLatin1Char('/') + derniere.nom;
+    return true;
+}
+
 } // namespace
 
 QString Machine::Dossier() {
@@ -152,7 +175,10 @@ Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernie
         SignaleLien(lecteur, QStringLiteral("un lecteur doit être un dossier de la machine"));
         return {QString(), false, true};
     }
-    const QString lecteurReel = FichiersHote::CheminReel(lecteur);
+    if (QString hote; SansLien(lecteur, pile, hote))
+        return {hote};
+    // Asked only when a link is met: it reads every name of the path.
+    QString lecteurReel;
 
     QString courant = lecteur;
     for (int i = 0; i < pile.size(); ++i) {
@@ -165,6 +191,8 @@ Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernie
             return {entree +
                     (estDernier ? QString() : QLatin1Char('/') + pile.mid(i + 1).join(QLatin1Char('/')))};
         case FichiersHote::Lien: {
+            if (lecteurReel.isEmpty())
+                lecteurReel = FichiersHote::CheminReel(lecteur);
             const QString cible = SuisLien(entree, lecteur, lecteurReel);
             if (estDernier && (dernier == TelQuel || cible.isEmpty()))
                 return {entree, true, cible.isEmpty()};
