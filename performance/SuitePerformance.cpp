@@ -195,14 +195,20 @@ void SuitePerformance::AffichePentes() const {
     }
 }
 
-// What the large hive adds to a command, against one parse of it.
+// What the large hive adds to a command, against one parse of it: what it adds
+// to the floor, a process that reads and parses it once (memory taken from the
+// system included), and the quickest parse within a warm process.
 void SuitePerformance::AfficheRuche() const {
     const int petit = options.tailles.front();
     std::printf("\nCoût fixe de la grande ruche (%d profil), rapport à une analyse de la ruche :\n", petit);
+    std::printf("  %s %10s %10s\n", Colonne("", 24).c_str(), "processus", "à chaud");
     for (const Commande commande : kCommandes) {
-        const double ajout =
-            Moyenne({petit, true, commande}, false) - Moyenne({petit, false, commande}, false);
-        std::printf("  %s %9.2fx\n", Colonne(Nom(commande), 24).c_str(), Rapport(ajout, analyseRuche));
+        const Cas grand{petit, true, commande};
+        const Cas leger{petit, false, commande};
+        const double ajout = Moyenne(grand, false) - Moyenne(leger, false);
+        const double analyse = Moyenne(grand, true) - Moyenne(leger, true);
+        std::printf("  %s %9.2fx %9.2fx\n", Colonne(Nom(commande), 24).c_str(), Rapport(ajout, analyse),
+                    Rapport(ajout, analyseRuche));
     }
 }
 

@@ -251,64 +251,94 @@ private:
 };
 
 // --- Writing -------------------------------------------------------------------
+// The text is built in one buffer: a 6 MB hive made of small pieces would
+// otherwise spend most of its writing time on temporary strings.
 
-QString Echappe(const QString& texte) {
-    QString resultat = texte;
-    resultat.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    resultat.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return resultat;
+void AjouteEchappe(QString& texte, const QChar* unites, int nombre) {
+    int debut = 0;
+    for (int i = 0; i < nombre; ++i) {
+        if (unites[i] != QLatin1Char('\\') && unites[i] != QLatin1Char('"'))
+            continue;
+        texte.append(unites + debut, i - debut);
+        texte += QLatin1Char('\\');
+        debut = i;
+    }
+    texte.append(unites + debut, nombre - debut);
 }
 
 // The text of a REG_SZ that reads back from a quoted text with the same bytes.
 bool TexteNet(const QByteArray& octets, QString& texte) {
     if (octets.size() < 2 || octets.size() % 2 != 0 || !octets.endsWith(QByteArray(2, '\0')))
         return false;
-    texte = Utf16::DepuisOctets(octets.left(octets.size() - 2));
+    texte = Utf16::DepuisOctets(QByteArray::fromRawData(octets.constData(), octets.size() - 2));
     return NomEcrivable(texte);
 }
 
-QString DeuxChiffres(unsigned char octet) {
-    return QStringLiteral("%1").arg(static_cast<uint>(octet), 2, 16, QLatin1Char('0'));
+void AjouteHexa(QString& texte, quint32 nombre, int chiffres) {
+    static const char kChiffres[] = "0123456789abcdef";
+    for (int decalage = 4 * (chiffres - 1); decalage >= 0; decalage -= 4)
+        texte += QLatin1Char(kChiffres[(nombre >> decalage) & 0xF]);
 }
 
-QString LigneHexa(QString ligne, const QByteArray& octets) {
-    int colonne = ligne.size();
+// Bytes as "xx,xx,…", the line broken with a backslash before it would pass
+// the width; `colonne` is where the bytes start on their line.
+void AjouteOctetsHexa(QString& texte, int colonne, const QByteArray& octets) {
     for (int i = 0; i < octets.size(); ++i) {
-        const QString morceau = DeuxChiffres(static_cast<unsigned char>(octets[i])) +
-                                QLatin1String(i + 1 < octets.size() ? "," : "");
-        if (colonne + morceau.size() > kLargeurHexa) {
-            ligne += QLatin1String("\\\r\n  ");
+        const bool dernier = i + 1 == octets.size();
+        const int largeur = dernier ? 2 : 3;
+        if (colonne + largeur > kLargeurHexa) {
+            texte += QLatin1String("\\\r\n  ");
             colonne = 2;
         }
-        ligne += morceau;
-        colonne += morceau.size();
+        AjouteHexa(texte, static_cast<unsigned char>(octets[i]), 2);
+        if (!dernier)
+            texte += QLatin1Char(',');
+        colonne += largeur;
     }
-    return ligne;
 }
 
-QString LigneValeur(const ValeurRegistre& valeur) {
-    const QString debut = valeur.nom.isEmpty()
-                              ? QStringLiteral("@=")
-                              : QLatin1Char('"') + Echappe(valeur.nom) + QLatin1String("\"=");
-    QString texte;
-    if (valeur.type == REG_SZ && TexteNet(valeur.octets, texte))
-        return debut + QLatin1Char('"') + Echappe(texte) + QLatin1Char('"');
-    if (valeur.type == REG_DWORD && valeur.octets.size() == 4)
-        return debut +
-               QStringLiteral("dword:%1")
-                   .arg(qFromLittleEndian<quint32>(valeur.octets.constData()), 8, 16, QLatin1Char('0'));
-    const QString marque = valeur.type == REG_BINARY ? QStringLiteral("hex:")
-                                                     : QStringLiteral("hex(%1):").arg(valeur.type, 0, 16);
-    return LigneHexa(debut + marque, valeur.octets);
-}
-
-void EcrisCle(const CleRegistre& cle, const QString& chemin, QString& texte) {
-    texte += QLatin1Char('[') + chemin + QLatin1String("]\r\n");
-    for (const ValeurRegistre& valeur : cle.Valeurs())
-        texte += LigneValeur(valeur) + QLatin1String("\r\n");
+void AjouteValeur(QString& texte, const ValeurRegistre& valeur) {
+    const int debutLigne = texte.size();
+    if (valeur.nom.isEmpty()) {
+        texte += QLatin1String("@=");
+    } else {
+        texte += QLatin1Char('"');
+        AjouteEchappe(texte, valeur.nom.constData(), valeur.nom.size());
+        texte += QLatin1String("\"=");
+    }
+    QString net;
+    if (valeur.type == REG_SZ && TexteNet(valeur.octets, net)) {
+        texte += QLatin1Char('"');
+        AjouteEchappe(texte, net.constData(), net.size());
+        texte += QLatin1Char('"');
+    } else if (valeur.type == REG_DWORD && valeur.octets.size() == 4) {
+        texte += QLatin1String("dword:");
+        AjouteHexa(texte, qFromLittleEndian<quint32>(valeur.octets.constData()), 8);
+    } else {
+        if (valeur.type == REG_BINARY)
+            texte += QLatin1String("hex:");
+        else
+            texte += QLatin1String("hex(") + QString::number(valeur.type, 16) + QLatin1String("):");
+        AjouteOctetsHexa(texte, texte.size() - debutLigne, valeur.octets);
+    }
     texte += QLatin1String("\r\n");
-    for (const CleRegistre& sousCle : cle.SousCles())
-        EcrisCle(sousCle, chemin + QLatin1Char('\\') + sousCle.Nom(), texte);
+}
+
+// `chemin` is the key's full name; it is lengthened for each sub-key and given back as it was.
+void EcrisCle(const CleRegistre& cle, QString& chemin, QString& texte) {
+    texte += QLatin1Char('[');
+    texte += chemin;
+    texte += QLatin1String("]\r\n");
+    for (const ValeurRegistre& valeur : cle.Valeurs())
+        AjouteValeur(texte, valeur);
+    texte += QLatin1String("\r\n");
+    const int longueur = chemin.size();
+    for (const CleRegistre& sousCle : cle.SousCles()) {
+        chemin += QLatin1Char('\\');
+        chemin += sousCle.Nom();
+        EcrisCle(sousCle, chemin, texte);
+        chemin.truncate(longueur);
+    }
 }
 
 } // namespace
@@ -330,7 +360,8 @@ bool Lis(const QByteArray& octets, const QString& nomRacine, CleRegistre& racine
 
 QByteArray Ecris(const CleRegistre& racine, const QString& nomRacine) {
     QString texte = kEntete + QLatin1String("\r\n\r\n");
-    EcrisCle(racine, nomRacine, texte);
+    QString chemin = nomRacine;
+    EcrisCle(racine, chemin, texte);
     return QByteArray("\xFF\xFE") + Utf16::VersOctets(texte);
 }
 

@@ -44,7 +44,9 @@ using EnCours = Ruche::Regroupement::EnCours;
 // Guards the last readings; held through a grouping of changes, so that no
 // other thread sees them before they are saved.
 std::recursive_mutex verrou;
-Lecture dernieres[2];
+// Never destroyed: freeing a large hive's keys one by one at exit costs a good
+// part of parsing them, for nothing.
+Lecture (&dernieres)[2] = *new Lecture[1][2];
 thread_local EnCours* regroupement = nullptr;
 
 thread_local QString derniereErreur;
