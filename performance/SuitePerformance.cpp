@@ -108,9 +108,12 @@ void SuitePerformance::AjouteEtActive(const QString& machine) {
     MachinePerformance::ActiveConnecteur(machine);
 }
 
-QString SuitePerformance::Copie(const QString& modele) const {
-    const QString chemin = dossier.filePath(QStringLiteral("execution"));
-    QDir(chemin).removeRecursively();
+// A new folder each time, all removed with the suite's: on a file system without
+// a journal, creating files right after thousands were removed makes the
+// system search past every inode freed in the last seconds, a cost that only
+// the writing command would pay.
+QString SuitePerformance::Copie(const QString& modele) {
+    const QString chemin = dossier.filePath(QStringLiteral("execution-%1").arg(++copies));
     std::filesystem::copy(modele.toStdString(), chemin.toStdString(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::copy_symlinks);

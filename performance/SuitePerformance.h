@@ -50,7 +50,7 @@ private:
 
     void Mesure(benchmark::State& etat, const Cas& cas);
     QString Modele(int profils, bool grosseRuche, bool actif);
-    QString Copie(const QString& modele) const;
+    QString Copie(const QString& modele);
     static QStringList Arguments(Commande commande);
     static const char* Nom(Commande commande);
     static int CodeAttendu(Commande commande);
