@@ -114,10 +114,10 @@ Sorte SorteDe(const QString& chemin) {
     return S_ISLNK(etat.st_mode) ? Lien : Speciale;
 }
 
-bool ExisteSansLien(const QString& chemin) {
+bool ExisteSansLien(const QString& chemin, bool dossier) {
     // O_PATH opens nothing: a FIFO or a device on the path is not touched.
     open_how comment{};
-    comment.flags = O_PATH | O_CLOEXEC;
+    comment.flags = O_PATH | O_CLOEXEC | (dossier ? O_DIRECTORY : 0);
     comment.resolve = RESOLVE_NO_SYMLINKS;
     const long descripteur =
         ::syscall(SYS_openat2, AT_FDCWD, Local(chemin).constData(), &comment, sizeof comment);

@@ -14,9 +14,10 @@ enum Sorte { Absente, Ordinaire, Dossier, Lien, Speciale };
 Sorte SorteDe(const QString& chemin);
 
 // Whether every name of the absolute path exists exactly as written with no
-// link among them, its own name included, told by the system in one look.
-// False when not so, and when the system cannot tell in one look.
-bool ExisteSansLien(const QString& chemin);
+// link among them, its own name included (and is a folder, when `dossier`),
+// told by the system in one look. False when not so, and when the system
+// cannot tell in one look.
+bool ExisteSansLien(const QString& chemin, bool dossier = false);
 
 // Why one of the machine's own files (a hive, an agent store, the journal…)
 // may not be used: a link or a special file in its own name, a link between the

@@ -89,26 +89,42 @@ QString SuisLien(const QString& lien, const QString& lecteur, const QString& lec
     return lecteur + cible.mid(lecteurReel.size());
 }
 
-// The common case in one or two looks: the path, or else its folder, stands
-// exactly as named with no link on it. False when the name by name walk must
-// tell (a name in another case, a link, a missing folder).
+// The common case in one or two looks, before the drive is even looked up: the
+// path, or else its folder, stands exactly as named (the drive letter in upper
+// case) with no link on it. False when the name by name walk must tell (a name
+// in another case, a link, a missing folder, the drive itself).
 bool SansLien(const QString& lecteur, const QStringList& pile, QString& hote) {
-    if (pile.isEmpty()) {
-        hote = lecteur;
-        return true;
-    }
+    if (pile.isEmpty())
+        return false;
     const QString chemin = lecteur + QLatin1Char('/') + pile.join(QLatin1Char('/'));
     if (FichiersHote::ExisteSansLien(chemin)) {
         hote = chemin;
         return true;
     }
     const QString dossier = chemin.left(chemin.size() - pile.last().size() - 1);
-    if (dossier != lecteur && !FichiersHote::ExisteSansLien(dossier))
+    if (!FichiersHote::ExisteSansLien(dossier, true))
         return false;
     const Entree derniere = TrouveEntree(dossier, pile.last());
     if (derniere.sorte == FichiersHote::Lien)
         return false;
     hote = dossier + QLatin1Char('/') + derniere.nom;
+    return true;
+}
+
+// The names below the drive, "." and ".." applied; false for a name Windows refuses.
+bool Noms(const QString& sousLecteur, QStringList& pile) {
+    for (const QString& morceau : sousLecteur.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        if (morceau == QLatin1String("."))
+            continue;
+        if (morceau == QLatin1String("..")) {
+            if (!pile.isEmpty())
+                pile.removeLast();
+            continue;
+        }
+        if (!Machine::EstNomWindows(morceau))
+            return false;
+        pile.append(morceau);
+    }
     return true;
 }
 
@@ -132,9 +148,22 @@ void Machine::Choisis(const QString& dossier) {
 bool Machine::EstNomWindows(const QString& nom) {
     if (nom.isEmpty())
         return false;
-    for (QChar c : nom) {
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+    for (const QChar c : nom) {
+        switch (c.unicode()) {
+        case '\\':
+        case '/':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
             return false;
+        default:
+            if (c.unicode() < 32)
+                return false;
+        }
     }
     return true;
 }
@@ -150,20 +179,11 @@ Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernie
         return {};
 
     QStringList pile;
-    const QStringList morceaux = chemin.mid(2).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    for (const QString& morceau : morceaux) {
-        if (morceau == QLatin1String("."))
-            continue;
-        if (morceau == QLatin1String("..")) {
-            if (!pile.isEmpty())
-                pile.removeLast();
-            continue;
-        }
-        if (!EstNomWindows(morceau))
-            return {};
-        pile.append(morceau);
-    }
+    if (!Noms(chemin.mid(2), pile))
+        return {};
 
+    if (QString hote; SansLien(base + QLatin1Char('/') + chemin.left(1).toUpper(), pile, hote))
+        return {hote};
     const Entree entreeLecteur = TrouveEntree(base, chemin.left(1).toUpper());
     const QString lecteur = base + QLatin1Char('/') + entreeLecteur.nom;
     switch (entreeLecteur.sorte) {
@@ -175,8 +195,6 @@ Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernie
         SignaleLien(lecteur, QStringLiteral("un lecteur doit être un dossier de la machine"));
         return {QString(), false, true};
     }
-    if (QString hote; SansLien(lecteur, pile, hote))
-        return {hote};
     // Asked only when a link is met: it reads every name of the path.
     QString lecteurReel;
 
