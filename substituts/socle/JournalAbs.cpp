@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <unistd.h>
 
@@ -19,30 +21,45 @@ namespace {
 // What a reader gets of the journal at most; older lines are left out.
 constexpr qint64 kLectureMaximale = 16 * 1024 * 1024;
 
+// "2026-12-13 07:11:25.169 ": the local time of the line. Through the C library:
+// Qt looks at the time zone file again for every conversion.
+QString Horodatage() {
+    timespec maintenant{};
+    ::clock_gettime(CLOCK_REALTIME, &maintenant);
+    tm local{};
+    ::localtime_r(&maintenant.tv_sec, &local);
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "%04d-%02d-%02d %02d:%02d:%02d.%03ld ", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  maintenant.tv_nsec / 1000000);
+    return QString::fromLatin1(texte);
+}
+
+QByteArray TexteLigne(const UniChaine& ligne, bool horodatee) {
+    QString texte = ligne.DonneQString();
+    texte.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    texte.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    texte.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    QString entete = QStringLiteral("[%1]").arg(QCoreApplication::applicationPid());
+    if (horodatee)
+        entete = Horodatage() + entete;
+    return (entete + QLatin1Char('\t') + texte + QLatin1Char('\n')).toUtf8();
+}
+
 class JournalFichier : public JournalAbs {
 public:
+    ~JournalFichier() override { Ferme(); }
+
     void EcritLigne(const UniChaine& ligne, bool horodatee, bool) override {
         const QString fichier = Journal::Fichier();
         if (fichier.isEmpty())
             return;
-        QString texte = ligne.DonneQString();
-        texte.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-        texte.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        texte.replace(QLatin1Char('\r'), QLatin1String("\\n"));
-        QString entete = QStringLiteral("[%1]").arg(QCoreApplication::applicationPid());
-        if (horodatee)
-            entete =
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) + entete;
-        const QByteArray octets = (entete + QLatin1Char('\t') + texte + QLatin1Char('\n')).toUtf8();
-        QString probleme = Journal::VerifieFichier();
-        if (probleme.isEmpty()) {
-            QDir().mkpath(QFileInfo(fichier).absolutePath());
-            QString erreur;
-            if (!FichiersHote::Ajoute(fichier, octets, erreur))
-                probleme = fichier + QStringLiteral(" : ") + erreur;
-        }
-        // Said once: every line that follows would fail the same way.
+        const QByteArray octets = TexteLigne(ligne, horodatee);
         QMutexLocker garde(&verrou);
+        QString probleme;
+        if (Ouvre(fichier, probleme) && !FichiersHote::EcrisUneFois(descripteur, octets, probleme))
+            probleme = fichier + QStringLiteral(" : ") + probleme;
+        // Said once: every line that follows would fail the same way.
         if (!probleme.isEmpty() && !signale.contains(fichier)) {
             signale.insert(fichier);
             std::cerr << "Journal : " << probleme.toStdString() << " ; ses lignes ne sont pas écrites\n";
@@ -50,8 +67,38 @@ public:
     }
 
 private:
+    // The journal stays open between lines. It is opened again, and checked
+    // again, when the machine changes or when its name no longer leads to the
+    // file open (removed, replaced): lines go to the file that bears the name.
+    bool Ouvre(const QString& fichier, QString& probleme) {
+        if (descripteur >= 0 && ouvert == fichier && FichiersHote::DesigneEncore(fichier, identite))
+            return true;
+        Ferme();
+        probleme = Journal::VerifieFichier();
+        if (!probleme.isEmpty())
+            return false;
+        QDir().mkpath(QFileInfo(fichier).absolutePath());
+        QString erreur;
+        descripteur = FichiersHote::OuvreEnAjout(fichier, identite, erreur);
+        if (descripteur < 0) {
+            probleme = fichier + QStringLiteral(" : ") + erreur;
+            return false;
+        }
+        ouvert = fichier;
+        return true;
+    }
+
+    void Ferme() {
+        if (descripteur >= 0)
+            ::close(descripteur);
+        descripteur = -1;
+    }
+
     QMutex verrou;
     QSet<QString> signale;
+    int descripteur = -1;
+    QString ouvert;
+    FichiersHote::Identite identite;
 };
 
 } // namespace

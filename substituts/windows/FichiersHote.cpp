@@ -242,31 +242,41 @@ Lecture Lis(const QString& chemin, qint64 limite, QByteArray& octets, QString& e
     }
 }
 
-bool Ajoute(const QString& chemin, const QByteArray& octets, QString& erreur) {
+int OuvreEnAjout(const QString& chemin, Identite& identite, QString& erreur) {
     struct stat etat {};
     if (EtatSansSuivre(chemin, etat)) {
         if (const QString raison = RaisonSelonEtat(etat); !raison.isEmpty()) {
             erreur = raison;
-            return false;
+            return -1;
         }
     }
     const int descripteur = ::open(Local(chemin).constData(),
                                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (descripteur < 0) {
         erreur = TexteErreur(errno);
-        return false;
+        return -1;
     }
-    bool ecrit = ::fstat(descripteur, &etat) == 0 && S_ISREG(etat.st_mode);
-    if (!ecrit)
+    if (::fstat(descripteur, &etat) != 0 || !S_ISREG(etat.st_mode)) {
         erreur = QStringLiteral("ce n’est plus un fichier ordinaire");
-    // One write: lines of several processes never mix.
-    if (ecrit &&
-        ::write(descripteur, octets.constData(), static_cast<size_t>(octets.size())) != octets.size()) {
-        erreur = TexteErreur(errno);
-        ecrit = false;
+        ::close(descripteur);
+        return -1;
     }
-    ::close(descripteur);
-    return ecrit;
+    identite = Identite{etat.st_dev, etat.st_ino};
+    return descripteur;
+}
+
+bool DesigneEncore(const QString& chemin, const Identite& identite) {
+    struct stat etat {};
+    return EtatSansSuivre(chemin, etat) && S_ISREG(etat.st_mode) &&
+           Identite{etat.st_dev, etat.st_ino} == identite;
+}
+
+bool EcrisUneFois(int descripteur, const QByteArray& octets, QString& erreur) {
+    const ssize_t ecrits = ::write(descripteur, octets.constData(), static_cast<size_t>(octets.size()));
+    if (ecrits == octets.size())
+        return true;
+    erreur = ecrits < 0 ? TexteErreur(errno) : QStringLiteral("écriture incomplète");
+    return false;
 }
 
 bool DetruisArbre(const QString& chemin) {

@@ -63,8 +63,18 @@ enum Lecture { Lu, Absent, Refuse };
 // read error.
 Lecture Lis(const QString& chemin, qint64 limite, QByteArray& octets, QString& erreur);
 
-// Appends to the regular file, creating it. False, with `erreur`, as Lis refuses.
-bool Ajoute(const QString& chemin, const QByteArray& octets, QString& erreur);
+// A descriptor open for appending to the regular file, created when absent; -1,
+// with `erreur`, as Lis refuses. `identite` tells the file from any other.
+struct Identite {
+    quint64 volume = 0;
+    quint64 index = 0;
+    bool operator==(const Identite& autre) const { return volume == autre.volume && index == autre.index; }
+};
+int OuvreEnAjout(const QString& chemin, Identite& identite, QString& erreur);
+// Whether the path still names, without a link, the regular file of `identite`.
+bool DesigneEncore(const QString& chemin, const Identite& identite);
+// The bytes in one write, so that lines of several processes never mix.
+bool EcrisUneFois(int descripteur, const QByteArray& octets, QString& erreur);
 
 // Removes the folder and everything below it. A link met inside is removed as a
 // link and never followed; the folder itself must not be a link. True when the

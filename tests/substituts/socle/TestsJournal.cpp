@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
 
@@ -81,6 +82,28 @@ TEST_F(TestsJournal, UnJournalQuiNEstPasUnFichierOrdinaireNEstPasOuvert) {
         EXPECT_EQ(EntreesHostiles::Decrit(journal), entree);
     }
     EXPECT_EQ(dehors.Contenu(), avant);
+}
+
+// The journal stays open between lines, yet each line goes to the file that
+// bears its name: one moved away keeps its lines, one put in its place gets
+// the next, and a folder turned into a link is refused as at the first line.
+TEST_F(TestsJournal, ChaqueLigneVaAuFichierQuiPorteLeNomDuJournal) {
+    const Sentinelle dehors;
+    const auto avant = dehors.Contenu();
+    const QString journal = Journal::Fichier();
+    PreteBoiteNoire().EcritLigne("avant", false, true);
+    ASSERT_TRUE(QFile::rename(journal, journal + ".archive"));
+    PreteBoiteNoire().EcritLigne("après", false, true);
+    EXPECT_EQ(LignesJournal(), std::vector<QString>{"après"});
+    ASSERT_TRUE(QFile::rename(QFileInfo(journal).path(), Racine() + "/ailleurs"));
+    EntreesHostiles::CreeLien(dehors.Chemin(), QFileInfo(journal).path());
+    ::testing::internal::CaptureStderr();
+    PreteBoiteNoire().EcritLigne("refusée", false, true);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("est un lien symbolique"), std::string::npos);
+    EXPECT_EQ(dehors.Contenu(), avant);
+    QFile archive(Racine() + "/ailleurs/journal.txt.archive");
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(archive.readAll().endsWith("\tavant\n"));
 }
 
 // The journal only grows: a reader gets its last 16 MiB, whole lines, and how

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 namespace {
 
@@ -60,14 +61,38 @@ TEST_F(TestsFichiersHote, UnAjoutNeSuitNiLienNiTube) {
     EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Racine() + "/lien.txt");
     EntreesHostiles::CreeTube(Racine() + "/tube.txt");
     QString erreur;
-    EXPECT_FALSE(FichiersHote::Ajoute(Racine() + "/lien.txt", "ligne\n", erreur));
+    FichiersHote::Identite identite;
+    EXPECT_EQ(FichiersHote::OuvreEnAjout(Racine() + "/lien.txt", identite, erreur), -1);
     EXPECT_EQ(erreur, "c’est un lien symbolique, il n’est pas suivi");
-    EXPECT_FALSE(FichiersHote::Ajoute(Racine() + "/tube.txt", "ligne\n", erreur));
+    EXPECT_EQ(FichiersHote::OuvreEnAjout(Racine() + "/tube.txt", identite, erreur), -1);
     EXPECT_EQ(erreur, "c’est un tube nommé, pas un fichier ordinaire");
-    ASSERT_TRUE(FichiersHote::Ajoute(Racine() + "/nouveau.txt", "un\n", erreur));
-    ASSERT_TRUE(FichiersHote::Ajoute(Racine() + "/nouveau.txt", "deux\n", erreur));
-    EXPECT_EQ(EntreesHostiles::Decrit(Racine() + "/nouveau.txt"), "un\ndeux\n");
+    const QString nouveau = Racine() + "/nouveau.txt";
+    for (const char* ligne : {"un\n", "deux\n"}) {
+        const int descripteur = FichiersHote::OuvreEnAjout(nouveau, identite, erreur);
+        ASSERT_GE(descripteur, 0) << erreur.toStdString();
+        EXPECT_TRUE(FichiersHote::EcrisUneFois(descripteur, ligne, erreur));
+        ::close(descripteur);
+    }
+    EXPECT_EQ(EntreesHostiles::Decrit(nouveau), "un\ndeux\n");
     EXPECT_EQ(dehors.Contenu(), avant);
+}
+
+// An open file is known again by its name until the name leads elsewhere.
+TEST_F(TestsFichiersHote, UnFichierOuvertEstReconnuTantQueSonNomYMene) {
+    const QString chemin = Racine() + "/journal.txt";
+    QString erreur;
+    FichiersHote::Identite identite;
+    const int descripteur = FichiersHote::OuvreEnAjout(chemin, identite, erreur);
+    ASSERT_GE(descripteur, 0) << erreur.toStdString();
+    EXPECT_TRUE(FichiersHote::DesigneEncore(chemin, identite));
+    ASSERT_TRUE(QFile::rename(chemin, chemin + ".ancien"));
+    EXPECT_FALSE(FichiersHote::DesigneEncore(chemin, identite)) << "removed";
+    Ecris("journal.txt", "autre\n");
+    EXPECT_FALSE(FichiersHote::DesigneEncore(chemin, identite)) << "replaced";
+    ASSERT_TRUE(QFile::remove(chemin));
+    EntreesHostiles::CreeLien(chemin + ".ancien", chemin);
+    EXPECT_FALSE(FichiersHote::DesigneEncore(chemin, identite)) << "a link to it";
+    ::close(descripteur);
 }
 
 // The machine's own files: neither they nor a folder between the machine
