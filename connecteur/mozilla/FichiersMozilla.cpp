@@ -9,6 +9,8 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -114,9 +116,45 @@ bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets) {
     return RoutinesFichier::EcrisOctets(cible, octets);
 }
 
+namespace {
+
+// The copies this process made, each with both files as it left them: the
+// same copy asked again finds them so without reading either.
+struct CopieFaite {
+    RoutinesFichier::EmpreinteFichier source;
+    RoutinesFichier::EmpreinteFichier cible;
+};
+std::mutex verrouCopies;
+std::map<std::pair<QString, QString>, CopieFaite> copiesFaites;
+
+// Whether the copy was made and both files are still as it left them, as far
+// as fingerprints old enough to prove a content tell.
+bool DejaFaite(const std::pair<QString, QString>& cle, const CopieFaite& maintenant) {
+    if (!maintenant.source.sure || !maintenant.cible.sure)
+        return false;
+    std::lock_guard<std::mutex> garde(verrouCopies);
+    const auto faite = copiesFaites.find(cle);
+    return faite != copiesFaites.end() && faite->second.source == maintenant.source &&
+           faite->second.cible == maintenant.cible;
+}
+
+} // namespace
+
 bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible) {
+    const std::pair<QString, QString> cle{source.DonneQString(), cible.DonneQString()};
+    // The source's taken before its read: one changed during it differs at the next call.
+    CopieFaite etat;
+    const bool sourceConnue = RoutinesFichier::DonneEmpreinte(source, etat.source);
+    if (sourceConnue && RoutinesFichier::DonneEmpreinte(cible, etat.cible) && DejaFaite(cle, etat))
+        return true;
     QByteArray octets;
-    return RoutinesFichier::LisOctets(source, octets) && EcrisSiDifferent(cible, octets);
+    if (!RoutinesFichier::LisOctets(source, octets) || !EcrisSiDifferent(cible, octets))
+        return false;
+    if (sourceConnue && RoutinesFichier::DonneEmpreinte(cible, etat.cible)) {
+        std::lock_guard<std::mutex> garde(verrouCopies);
+        copiesFaites[cle] = etat;
+    }
+    return true;
 }
 
 std::string LisTexteUtf8(const UniChemin& fichier) {

@@ -28,7 +28,7 @@ QString CheminHote(const UniChemin& chemin) {
 
 bool FichierExiste(const UniChemin& chemin) {
     const Machine::Resolution entree = Entree(chemin);
-    return !entree.hote.isEmpty() && (entree.refuse || QFileInfo::exists(entree.hote));
+    return !entree.hote.isEmpty() && (entree.refuse || entree.existe || QFileInfo::exists(entree.hote));
 }
 
 bool DonneEmpreinte(const UniChemin& chemin, EmpreinteFichier& empreinte) {

@@ -178,10 +178,14 @@ bool DonneEmpreinteDossier(const QString& chemin, Empreinte& empreinte) {
     return EmpreinteDe(chemin, S_IFDIR, empreinte);
 }
 
-int OuvreEnLecture(const QString& chemin, QString& erreur) {
+namespace {
+
+// A descriptor open for reading on the regular file, its state in `etat`; -1
+// with `erreur`, and `absent` when nothing stands at the path.
+int Ouvre(const QString& chemin, struct stat& etat, bool& absent, QString& erreur) {
     // Looked at before opening: opening a FIFO or a device may block or act.
-    struct stat etat {};
     if (!EtatSansSuivre(chemin, etat)) {
+        absent = errno == ENOENT || errno == ENOTDIR;
         erreur = TexteErreur(errno);
         return -1;
     }
@@ -203,15 +207,27 @@ int OuvreEnLecture(const QString& chemin, QString& erreur) {
     return descripteur;
 }
 
+} // namespace
+
+int OuvreEnLecture(const QString& chemin, QString& erreur) {
+    struct stat etat {};
+    bool absent = false;
+    return Ouvre(chemin, etat, absent, erreur);
+}
+
 Lecture Lis(const QString& chemin, qint64 limite, QByteArray& octets, QString& erreur) {
     struct stat etat {};
-    if (!EtatSansSuivre(chemin, etat) && (errno == ENOENT || errno == ENOTDIR))
+    bool absent = false;
+    QString raison;
+    const int descripteur = Ouvre(chemin, etat, absent, raison);
+    if (absent)
         return Absent;
-    const int descripteur = OuvreEnLecture(chemin, erreur);
-    if (descripteur < 0)
+    if (descripteur < 0) {
+        erreur = raison;
         return Refuse;
+    }
     limite = std::min<qint64>(limite, kLimiteMemoire);
-    if (::fstat(descripteur, &etat) != 0 || etat.st_size > limite) {
+    if (etat.st_size > limite) {
         erreur = TropGrand(etat.st_size, limite);
         ::close(descripteur);
         return Refuse;

@@ -93,12 +93,12 @@ QString SuisLien(const QString& lien, const QString& lecteur, const QString& lec
 // path, or else its folder, stands exactly as named (the drive letter in upper
 // case) with no link on it. False when the name by name walk must tell (a name
 // in another case, a link, a missing folder, the drive itself).
-bool SansLien(const QString& lecteur, const QStringList& pile, QString& hote) {
+bool SansLien(const QString& lecteur, const QStringList& pile, Machine::Resolution& resolution) {
     if (pile.isEmpty())
         return false;
     const QString chemin = lecteur + QLatin1Char('/') + pile.join(QLatin1Char('/'));
     if (FichiersHote::ExisteSansLien(chemin)) {
-        hote = chemin;
+        resolution = {chemin, false, false, true};
         return true;
     }
     const QString dossier = chemin.left(chemin.size() - pile.last().size() - 1);
@@ -107,7 +107,8 @@ bool SansLien(const QString& lecteur, const QStringList& pile, QString& hote) {
     const Entree derniere = TrouveEntree(dossier, pile.last());
     if (derniere.sorte == FichiersHote::Lien)
         return false;
-    hote = dossier + QLatin1Char('/') + derniere.nom;
+    resolution = {dossier + QLatin1Char('/') + derniere.nom, false, false,
+                  derniere.sorte != FichiersHote::Absente};
     return true;
 }
 
@@ -182,8 +183,8 @@ Machine::Resolution Machine::Resous(const QString& cheminWindows, Dernier dernie
     if (!Noms(chemin.mid(2), pile))
         return {};
 
-    if (QString hote; SansLien(base + QLatin1Char('/') + chemin.left(1).toUpper(), pile, hote))
-        return {hote};
+    if (Resolution resolution; SansLien(base + QLatin1Char('/') + chemin.left(1).toUpper(), pile, resolution))
+        return resolution;
     const Entree entreeLecteur = TrouveEntree(base, chemin.left(1).toUpper());
     const QString lecteur = base + QLatin1Char('/') + entreeLecteur.nom;
     switch (entreeLecteur.sorte) {

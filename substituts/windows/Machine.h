@@ -28,6 +28,8 @@ public:
         bool lien = false;
         // A link on the path leads outside its drive folder, or nowhere.
         bool refuse = false;
+        // Seen to exist while the path was looked up; false says nothing.
+        bool existe = false;
     };
 
     // The Windows path ("C:\Users\...") on the machine folder, looked up
