@@ -107,13 +107,13 @@ bool LisBooleenMozilla(const nlohmann::json& objet, const char* cle) {
     return valeur->get<bool>(); // throws for any other type
 }
 
-bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets) {
+bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets, RoutinesFichier::Attente attente) {
     RoutinesFichier::EmpreinteFichier empreinte;
     QByteArray enPlace;
     if (RoutinesFichier::DonneEmpreinte(cible, empreinte) && empreinte.taille == octets.size() &&
         RoutinesFichier::LisOctets(cible, enPlace) && enPlace == octets)
         return true;
-    return RoutinesFichier::EcrisOctets(cible, octets);
+    return RoutinesFichier::EcrisOctets(cible, octets, attente);
 }
 
 namespace {
@@ -140,7 +140,7 @@ bool DejaFaite(const std::pair<QString, QString>& cle, const CopieFaite& mainten
 
 } // namespace
 
-bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible) {
+bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible, RoutinesFichier::Attente attente) {
     const std::pair<QString, QString> cle{source.DonneQString(), cible.DonneQString()};
     // The source's taken before its read: one changed during it differs at the next call.
     CopieFaite etat;
@@ -148,7 +148,7 @@ bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible) {
     if (sourceConnue && RoutinesFichier::DonneEmpreinte(cible, etat.cible) && DejaFaite(cle, etat))
         return true;
     QByteArray octets;
-    if (!RoutinesFichier::LisOctets(source, octets) || !EcrisSiDifferent(cible, octets))
+    if (!RoutinesFichier::LisOctets(source, octets) || !EcrisSiDifferent(cible, octets, attente))
         return false;
     if (sourceConnue && RoutinesFichier::DonneEmpreinte(cible, etat.cible)) {
         std::lock_guard<std::mutex> garde(verrouCopies);

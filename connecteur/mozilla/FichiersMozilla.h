@@ -1,6 +1,7 @@
 #pragma once
 // Readers of a Mozilla profile's files and of add-on packages.
 
+#include "RoutinesFichier.h"
 #include "UniChemin.h"
 
 #include <QByteArray>
@@ -35,9 +36,11 @@ bool LisBooleenMozilla(const nlohmann::json& objet, const char* cle);
 // Writes the bytes at `cible` unless it holds these very bytes already: a
 // rewrite would change nothing but cost a write and a sync. False when the
 // write fails (journaled as RoutinesFichier::EcrisOctets does).
-bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets);
+bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets,
+                      RoutinesFichier::Attente attente = RoutinesFichier::JusquAuDisque);
 // Copies a file the same way; false when the source cannot be read or the write fails.
-bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible);
+bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible,
+                       RoutinesFichier::Attente attente = RoutinesFichier::JusquAuDisque);
 
 // The whole text of a file of the machine as UTF-8; throws
 // ziv::exceptions::OuvertureEchouee when it cannot be opened.

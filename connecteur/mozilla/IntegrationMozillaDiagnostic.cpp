@@ -70,8 +70,10 @@ UniChaine IntegrationMozilla::DonneVersionEntree(const UniChemin& profil, const 
         const UniChemin chemin = entree + UniChaine(fichier);
         if (!RoutinesFichier::FichierExiste(chemin))
             continue;
-        CopieSiDifferente(chemin, DonneCheminCopieDiagnostic(profil.DonneDernierComposantChemin(), nom) +
-                                      UniChaine(fichier));
+        CopieSiDifferente(chemin,
+                          DonneCheminCopieDiagnostic(profil.DonneDernierComposantChemin(), nom) +
+                              UniChaine(fichier),
+                          RoutinesFichier::SansAttendre);
         return DonneVersionInstallRdf(chemin, json);
     }
     return UniChaine();

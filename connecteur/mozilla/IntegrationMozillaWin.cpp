@@ -62,6 +62,8 @@ void IntegrationMozillaWin::DonneDiagnostic(DiagnosticDeBase& diagnostic) {
         if (!RoutinesFichier::FichierExiste(cibleProfil))
             ziv::CreeDossier(cibleProfil, true);
         // Both lists of integrations give their diagnostic: the second copy finds the first.
-        CopieSiDifferente(reglages, cibleProfil + UniChaine("extensions.json"));
+        // A copy for the report, made again at every run: not waited on to reach the disk.
+        CopieSiDifferente(reglages, cibleProfil + UniChaine("extensions.json"),
+                          RoutinesFichier::SansAttendre);
     }
 }

@@ -54,7 +54,7 @@ bool LisOctets(const UniChemin& chemin, QByteArray& octets) {
     return !hote.isEmpty() && FichiersHote::Lis(hote, INT_MAX, octets, erreur) == FichiersHote::Lu;
 }
 
-bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets) {
+bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets, Attente attente) {
     const QString hote = CheminHote(chemin);
     const auto echec = [&](const QString& raison) {
         Journal::EcritEchec(
@@ -73,6 +73,10 @@ bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets) {
         return echec(QStringLiteral("le fichier est en lecture seule"));
     if (!QDir().mkpath(QFileInfo(hote).absolutePath()))
         return echec(QStringLiteral("son dossier ne peut pas être créé"));
+    if (attente == SansAttendre) {
+        QString erreur;
+        return FichiersHote::Remplace(hote, octets, erreur) || echec(erreur);
+    }
     QSaveFile f(hote);
     if (!f.open(QIODevice::WriteOnly))
         return echec(f.errorString());

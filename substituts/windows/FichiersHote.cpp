@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -293,6 +294,66 @@ bool EcrisUneFois(int descripteur, const QByteArray& octets, QString& erreur) {
         return true;
     erreur = ecrits < 0 ? TexteErreur(errno) : QStringLiteral("écriture incomplète");
     return false;
+}
+
+namespace {
+
+// A new file beside `chemin`, with a name no other process or call takes.
+int CreeVoisin(const QString& chemin, mode_t droits, QString& voisin) {
+    static std::atomic<unsigned> compteur{0};
+    for (int essai = 0; essai < 100; ++essai) {
+        voisin = chemin + QStringLiteral(".%1-%2.nouveau").arg(::getpid()).arg(++compteur);
+        const int descripteur =
+            ::open(Local(voisin).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, droits);
+        if (descripteur >= 0 || errno != EEXIST)
+            return descripteur;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool EcrisTout(int descripteur, const QByteArray& octets) {
+    qint64 ecrits = 0;
+    while (ecrits < octets.size()) {
+        const ssize_t n =
+            ::write(descripteur, octets.constData() + ecrits, static_cast<size_t>(octets.size() - ecrits));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        ecrits += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Remplace(const QString& chemin, const QByteArray& octets, QString& erreur) {
+    struct stat etat {};
+    const bool existe = EtatSansSuivre(chemin, etat);
+    if (existe && !S_ISREG(etat.st_mode)) {
+        erreur = RaisonSelonEtat(etat);
+        return false;
+    }
+    QString voisin;
+    const int descripteur = CreeVoisin(chemin, existe ? (etat.st_mode & 07777) : 0666, voisin);
+    if (descripteur < 0) {
+        erreur = TexteErreur(errno);
+        return false;
+    }
+    // The rights given at creation pass through the umask; the old file's are kept whole.
+    bool fait =
+        (!existe || ::fchmod(descripteur, etat.st_mode & 07777) == 0) && EcrisTout(descripteur, octets);
+    if (!fait)
+        erreur = TexteErreur(errno);
+    fait = ::close(descripteur) == 0 && fait;
+    if (fait && ::rename(Local(voisin).constData(), Local(chemin).constData()) != 0) {
+        erreur = TexteErreur(errno);
+        fait = false;
+    }
+    if (!fait)
+        ::unlink(Local(voisin).constData());
+    return fait;
 }
 
 bool DetruisArbre(const QString& chemin) {

@@ -76,6 +76,11 @@ bool DesigneEncore(const QString& chemin, const Identite& identite);
 // The bytes in one write, so that lines of several processes never mix.
 bool EcrisUneFois(int descripteur, const QByteArray& octets, QString& erreur);
 
+// Replaces the regular file (or creates it) by a new one written beside it and
+// renamed over it: a reader sees the old bytes or the new, never a part. It
+// keeps the rights of the file it replaces. Not waited on to reach the disk.
+bool Remplace(const QString& chemin, const QByteArray& octets, QString& erreur);
+
 // Removes the folder and everything below it. A link met inside is removed as a
 // link and never followed; the folder itself must not be a link. True when the
 // folder is gone.

@@ -77,6 +77,44 @@ TEST_F(TestsFichiersHote, UnAjoutNeSuitNiLienNiTube) {
     EXPECT_EQ(dehors.Contenu(), avant);
 }
 
+// A replaced file is whole or untouched, keeps its rights, and leaves nothing
+// beside it; a link or a FIFO in its place is refused and left as it is.
+TEST_F(TestsFichiersHote, UnRemplacementEstEntierEtGardeLesDroits) {
+    const Sentinelle dehors;
+    const auto avant = dehors.Contenu();
+    const QString prive = Ecris("prive.txt", "ancien");
+    ASSERT_TRUE(QFile::setPermissions(prive, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EntreesHostiles::CreeLien(dehors.Chemin() + "/garde.txt", Racine() + "/lien.txt");
+    EntreesHostiles::CreeTube(Racine() + "/tube.txt");
+    struct Cas {
+        QString nom;
+        bool remplace;
+        QString erreur;
+    };
+    const Cas cas[] = {
+        {"prive.txt", true, ""},
+        {"nouveau.txt", true, ""},
+        {"lien.txt", false, "c’est un lien symbolique, il n’est pas suivi"},
+        {"tube.txt", false, "c’est un tube nommé, pas un fichier ordinaire"},
+    };
+    for (const Cas& c : cas) {
+        const QString chemin = Racine() + "/" + c.nom;
+        const QByteArray entree = EntreesHostiles::Decrit(chemin);
+        QString erreur;
+        EXPECT_EQ(FichiersHote::Remplace(chemin, "nouvelles lignes\n", erreur), c.remplace)
+            << c.nom.toStdString();
+        EXPECT_EQ(erreur, c.erreur) << c.nom.toStdString();
+        EXPECT_EQ(EntreesHostiles::Decrit(chemin), c.remplace ? QByteArray("nouvelles lignes\n") : entree)
+            << c.nom.toStdString();
+    }
+    EXPECT_EQ(QFile::permissions(prive), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QFileDevice::Permissions parDefaut = QFile::permissions(Ecris("temoin.txt", ""));
+    EXPECT_EQ(QFile::permissions(Racine() + "/nouveau.txt"), parDefaut);
+    EXPECT_EQ(QDir(Racine()).entryList({"*.nouveau"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(dehors.Contenu(), avant);
+}
+
 // An open file is known again by its name until the name leads elsewhere.
 TEST_F(TestsFichiersHote, UnFichierOuvertEstReconnuTantQueSonNomYMene) {
     const QString chemin = Racine() + "/journal.txt";
