@@ -115,6 +115,71 @@ Sorte SorteDe(const QString& chemin) {
     return S_ISLNK(etat.st_mode) ? Lien : Speciale;
 }
 
+namespace {
+
+// Calls `f` with each name of the folder until it returns false.
+template <typename Fonction> void ParcoursNoms(const QString& dossier, Fonction f) {
+    DIR* flux = ::opendir(Local(dossier).constData());
+    if (flux == nullptr)
+        return;
+    while (const dirent* entree = ::readdir(flux)) {
+        if (std::strcmp(entree->d_name, ".") == 0 || std::strcmp(entree->d_name, "..") == 0)
+            continue;
+        if (!f(entree->d_name))
+            break;
+    }
+    ::closedir(flux);
+}
+
+bool EstAscii(const char* texte) {
+    for (; *texte != 0; ++texte) {
+        if (static_cast<unsigned char>(*texte) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+char MinusculeAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EgauxAsciiSansCasse(const char* a, const QByteArray& b) {
+    int i = 0;
+    for (; a[i] != 0 && i < b.size(); ++i) {
+        if (MinusculeAscii(a[i]) != MinusculeAscii(b[i]))
+            return false;
+    }
+    return a[i] == 0 && i == b.size();
+}
+
+} // namespace
+
+QStringList Noms(const QString& dossier) {
+    QStringList noms;
+    ParcoursNoms(dossier, [&](const char* nom) {
+        noms.append(QFile::decodeName(nom));
+        return true;
+    });
+    return noms;
+}
+
+QString NomSansCasse(const QString& dossier, const QString& nom) {
+    // Two ASCII names compare byte by byte; any other is decoded, since a
+    // character outside ASCII may fold to one inside it.
+    const QByteArray local = Local(nom);
+    const bool nomAscii = EstAscii(local.constData());
+    QString trouve;
+    ParcoursNoms(dossier, [&](const char* entree) {
+        const bool egal = nomAscii && EstAscii(entree)
+                              ? EgauxAsciiSansCasse(entree, local)
+                              : QFile::decodeName(entree).compare(nom, Qt::CaseInsensitive) == 0;
+        if (egal)
+            trouve = QFile::decodeName(entree);
+        return !egal;
+    });
+    return trouve;
+}
+
 bool ExisteSansLien(const QString& chemin, bool dossier) {
     // O_PATH opens nothing: a FIFO or a device on the path is not touched.
     open_how comment{};

@@ -6,12 +6,21 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace FichiersHote {
 
 // What stands at a host path, the entry itself (a link is not followed).
 enum Sorte { Absente, Ordinaire, Dossier, Lien, Speciale };
 Sorte SorteDe(const QString& chemin);
+
+// The names a folder holds ("." and ".." left out), in the order the system
+// gives them; empty when it cannot be read.
+QStringList Noms(const QString& dossier);
+// The first name of the folder, in that order, equal to `nom` ignoring case as
+// QString compares; empty when there is none. No list is made: a folder that
+// grows by one entry at a time is searched in a single pass each time.
+QString NomSansCasse(const QString& dossier, const QString& nom);
 
 // Whether every name of the absolute path exists exactly as written with no
 // link among them, its own name included (and is a folder, when `dossier`),

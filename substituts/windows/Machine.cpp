@@ -33,22 +33,28 @@ struct Listage {
 };
 QHash<QString, Listage> listages;
 
-QStringList Entrees(const QString& dossier) {
+// The name of `dossier` equal to `nom` ignoring case; empty when none.
+QString NomSansCasse(const QString& dossier, const QString& nom) {
     FichiersHote::Empreinte empreinte;
-    const bool sure = FichiersHote::DonneEmpreinteDossier(dossier, empreinte) && empreinte.sure;
-    if (sure) {
+    if (!FichiersHote::DonneEmpreinteDossier(dossier, empreinte) || !empreinte.sure)
+        return FichiersHote::NomSansCasse(dossier, nom);
+    QStringList entrees;
+    {
         QMutexLocker l(&verrou);
         const auto trouve = listages.constFind(dossier);
         if (trouve != listages.constEnd() && trouve->empreinte == empreinte)
-            return trouve->entrees;
+            entrees = trouve->entrees;
     }
-    const QStringList entrees =
-        QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (sure) {
+    if (entrees.isEmpty()) {
+        entrees = FichiersHote::Noms(dossier);
         QMutexLocker l(&verrou);
         listages.insert(dossier, Listage{empreinte, entrees});
     }
-    return entrees;
+    for (const QString& entree : entrees) {
+        if (entree.compare(nom, Qt::CaseInsensitive) == 0)
+            return entree;
+    }
+    return {};
 }
 
 // An entry of a folder: its name as on disk and what it is.
@@ -64,11 +70,10 @@ Entree TrouveEntree(const QString& dossier, const QString& nom) {
     const FichiersHote::Sorte exacte = FichiersHote::SorteDe(dossier + QLatin1Char('/') + nom);
     if (exacte != FichiersHote::Absente)
         return {nom, exacte};
-    for (const QString& entree : Entrees(dossier)) {
-        if (entree.compare(nom, Qt::CaseInsensitive) == 0)
-            return {entree, FichiersHote::SorteDe(dossier + QLatin1Char('/') + entree)};
-    }
-    return {nom, FichiersHote::Absente};
+    const QString trouve = NomSansCasse(dossier, nom);
+    if (trouve.isEmpty())
+        return {nom, FichiersHote::Absente};
+    return {trouve, FichiersHote::SorteDe(dossier + QLatin1Char('/') + trouve)};
 }
 
 // Where the link `lien` leads inside the drive folder `lecteur` (whose real

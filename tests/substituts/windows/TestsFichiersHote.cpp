@@ -77,6 +77,19 @@ TEST_F(TestsFichiersHote, UnAjoutNeSuitNiLienNiTube) {
     EXPECT_EQ(dehors.Contenu(), avant);
 }
 
+// A name is found whatever its case, outside ASCII too: the Kelvin sign folds to k.
+TEST_F(TestsFichiersHote, UnNomSeTrouveQuelleQueSoitSaCasse) {
+    for (const char* nom : {"ReadMe.TXT", "Zoé.txt", "\u212Aelvin"})
+        Ecris(QString::fromUtf8(nom), "");
+    const QString cas[][2] = {
+        {"readme.txt", "ReadMe.TXT"}, {"ZOÉ.TXT", "Zoé.txt"}, {"KELVIN", "\u212Aelvin"}, {"absent.txt", ""}};
+    for (const auto& [cherche, attendu] : cas)
+        EXPECT_EQ(FichiersHote::NomSansCasse(Racine(), cherche), attendu) << cherche.toStdString();
+    QStringList noms = FichiersHote::Noms(Racine());
+    noms.sort();
+    EXPECT_EQ(noms, QStringList({"ReadMe.TXT", "Zoé.txt", "\u212Aelvin"}));
+}
+
 // A replaced file is whole or untouched, keeps its rights, and leaves nothing
 // beside it; a link or a FIFO in its place is refused and left as it is.
 TEST_F(TestsFichiersHote, UnRemplacementEstEntierEtGardeLesDroits) {
