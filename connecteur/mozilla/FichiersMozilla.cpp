@@ -9,8 +9,6 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -116,45 +114,9 @@ bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets, Routines
     return RoutinesFichier::EcrisOctets(cible, octets, attente);
 }
 
-namespace {
-
-// The copies this process made, each with both files as it left them: the
-// same copy asked again finds them so without reading either.
-struct CopieFaite {
-    RoutinesFichier::EmpreinteFichier source;
-    RoutinesFichier::EmpreinteFichier cible;
-};
-std::mutex verrouCopies;
-std::map<std::pair<QString, QString>, CopieFaite> copiesFaites;
-
-// Whether the copy was made and both files are still as it left them, as far
-// as fingerprints old enough to prove a content tell.
-bool DejaFaite(const std::pair<QString, QString>& cle, const CopieFaite& maintenant) {
-    if (!maintenant.source.sure || !maintenant.cible.sure)
-        return false;
-    std::lock_guard<std::mutex> garde(verrouCopies);
-    const auto faite = copiesFaites.find(cle);
-    return faite != copiesFaites.end() && faite->second.source == maintenant.source &&
-           faite->second.cible == maintenant.cible;
-}
-
-} // namespace
-
 bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible, RoutinesFichier::Attente attente) {
-    const std::pair<QString, QString> cle{source.DonneQString(), cible.DonneQString()};
-    // The source's taken before its read: one changed during it differs at the next call.
-    CopieFaite etat;
-    const bool sourceConnue = RoutinesFichier::DonneEmpreinte(source, etat.source);
-    if (sourceConnue && RoutinesFichier::DonneEmpreinte(cible, etat.cible) && DejaFaite(cle, etat))
-        return true;
     QByteArray octets;
-    if (!RoutinesFichier::LisOctets(source, octets) || !EcrisSiDifferent(cible, octets, attente))
-        return false;
-    if (sourceConnue && RoutinesFichier::DonneEmpreinte(cible, etat.cible)) {
-        std::lock_guard<std::mutex> garde(verrouCopies);
-        copiesFaites[cle] = etat;
-    }
-    return true;
+    return RoutinesFichier::LisOctets(source, octets) && EcrisSiDifferent(cible, octets, attente);
 }
 
 std::string LisTexteUtf8(const UniChemin& fichier) {
