@@ -110,7 +110,7 @@ void SuitePerformance::AjouteEtActive(const QString& machine) {
 
 // A new folder each time, all removed with the suite's: on a file system without
 // a journal, creating files right after thousands were removed makes the
-// system search past every inode freed in the last seconds, a cost that only
+// system search past every inode freed in the last minutes, a cost that only
 // the writing command would pay.
 QString SuitePerformance::Copie(const QString& modele) {
     const QString chemin = dossier.filePath(QStringLiteral("execution-%1").arg(++copies));

@@ -72,13 +72,14 @@ enum Lecture { Lu, Absent, Refuse };
 // read error.
 Lecture Lis(const QString& chemin, qint64 limite, QByteArray& octets, QString& erreur);
 
-// A descriptor open for appending to the regular file, created when absent; -1,
-// with `erreur`, as Lis refuses. `identite` tells the file from any other.
+// What tells a file from any other: its device and inode.
 struct Identite {
     quint64 volume = 0;
     quint64 index = 0;
     bool operator==(const Identite& autre) const { return volume == autre.volume && index == autre.index; }
 };
+// A descriptor open for appending to the regular file, created when absent,
+// and its identity; -1, with `erreur`, as Lis refuses.
 int OuvreEnAjout(const QString& chemin, Identite& identite, QString& erreur);
 // Whether the path still names, without a link, the regular file of `identite`.
 bool DesigneEncore(const QString& chemin, const Identite& identite);

@@ -39,13 +39,15 @@ QString NomSansCasse(const QString& dossier, const QString& nom) {
     if (!FichiersHote::DonneEmpreinteDossier(dossier, empreinte) || !empreinte.sure)
         return FichiersHote::NomSansCasse(dossier, nom);
     QStringList entrees;
+    bool connue = false;
     {
         QMutexLocker l(&verrou);
         const auto trouve = listages.constFind(dossier);
-        if (trouve != listages.constEnd() && trouve->empreinte == empreinte)
+        connue = trouve != listages.constEnd() && trouve->empreinte == empreinte;
+        if (connue)
             entrees = trouve->entrees;
     }
-    if (entrees.isEmpty()) {
+    if (!connue) {
         entrees = FichiersHote::Noms(dossier);
         QMutexLocker l(&verrou);
         listages.insert(dossier, Listage{empreinte, entrees});
