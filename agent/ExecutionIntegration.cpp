@@ -80,15 +80,35 @@ CodeSortie ExecutionIntegration::Deroule() {
     }
     sortie << Texte(TexteAgent("effectués.")) << '\n';
 
-    ListeEtapes etapes;
     ajout ? integration.DonneEtapesAjout(etapes) : integration.DonneEtapesSuppression(etapes);
-    for (std::size_t i = 0; i < etapes.size(); ++i) {
-        if (!etapes[i])
+    return Parcours();
+}
+
+CodeSortie ExecutionIntegration::Parcours() {
+    std::size_t rang = 0;
+    bool reprise = false;
+    for (;;) {
+        if (rang == etapes.size()) {
+            UniChaine message;
+            const bool faite = EstFaite(message);
+            const std::optional<std::size_t> retour = faite ? std::nullopt : Retour(rang, message);
+            if (!retour)
+                return Conclus(faite, message);
+            rang = *retour;
+            reprise = true;
             continue;
-        if (const Issue issue = EffectueEtape(*etapes[i], i + 1, etapes.size()); issue != Reussie)
+        }
+        const Issue issue = !etapes[rang] ? Reussie : reprise ? ReprendsEtape(rang) : EffectueEtape(rang);
+        if (issue == Reculee) {
+            rang = rangRetour;
+            reprise = true;
+            continue;
+        }
+        if (issue != Reussie)
             return Arrete(issue);
+        ++rang;
+        reprise = false;
     }
-    return Termine(etapes);
 }
 
 CodeSortie ExecutionIntegration::Arrete(Issue issue) {
@@ -107,41 +127,54 @@ CodeSortie ExecutionIntegration::Arrete(Issue issue) {
         sortie << Texte(TexteAgent("L’étape n’a pas abouti et ne donne aucune instruction.")) << '\n';
         break;
     case Reussie:
+    case Reculee:
         return Reussite;
     }
     return Inachevee;
 }
 
-ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(IEtapeIntegration& etape, std::size_t rang,
-                                                                std::size_t nombre) {
-    const QString annonce = Annonce(etape, rang, nombre);
+ExecutionIntegration::Issue ExecutionIntegration::EffectueEtape(std::size_t rang) {
+    IEtapeIntegration& etape = *etapes[rang];
+    const QString annonce = Annonce(etape, rang + 1, etapes.size());
     sortie << Texte(annonce) << "… " << std::flush;
     debutEtape = Journal::Taille();
-    return AccompagneEtape(etape, annonce, etape.EffectueEtape(), !etape.EstActionManuelle());
+    return AccompagneEtape(rang, annonce, etape.EffectueEtape());
 }
 
-ExecutionIntegration::Issue ExecutionIntegration::ReprendsEtape(IEtapeIntegration& etape, std::size_t rang,
-                                                                std::size_t nombre) {
-    const QString annonce = Annonce(etape, rang, nombre);
+ExecutionIntegration::Issue ExecutionIntegration::ReprendsEtape(std::size_t rang) {
+    const QString annonce = Annonce(*etapes[rang], rang + 1, etapes.size());
     sortie << Texte(annonce) << "… ";
     debutEtape = Journal::Taille();
-    return AccompagneEtape(etape, annonce, false, true);
+    return AccompagneEtape(rang, annonce, false);
 }
 
-ExecutionIntegration::Issue ExecutionIntegration::AccompagneEtape(IEtapeIntegration& etape,
-                                                                  const QString& annonce, bool reussie,
-                                                                  bool reessai) {
-    for (;;) {
+ExecutionIntegration::Issue ExecutionIntegration::AccompagneEtape(std::size_t rang, const QString& annonce,
+                                                                  bool reussie) {
+    IEtapeIntegration& etape = *etapes[rang];
+    for (bool apresAction = false;; apresAction = true) {
         if (reussie) {
             sortie << Texte(TexteAgent("fait.")) << '\n';
             return Reussie;
         }
         sortie << Texte(TexteAgent("inachevée.")) << '\n';
         AfficheCauses(debutEtape, TexteAgent("  Cause : "));
+        // What the user did may have undone an earlier step (an add-on
+        // disabled): that step comes first, or this one would wait for ever.
+        if (apresAction) {
+            UniChaine message;
+            if (const std::optional<std::size_t> retour =
+                    EstFaite(message) ? std::nullopt : Retour(rang, message)) {
+                rangRetour = *retour;
+                return Reculee;
+            }
+        }
         const std::shared_ptr<InstructionEtapeIntegration> instruction = etape.DonneInstruction();
         if (!instruction || !instruction->actionPrincipale || !instruction->actionIgnorer)
             return SansInstruction;
-        reessai ? instruction->PrepareReessai() : instruction->PrepareContinuer();
+        // A step the user performs by hand first asks to go on ("Continuer"
+        // starts the software); once the software runs, to try again.
+        etape.EstActionManuelle() && !integration.LogicielEstEnExecution() ? instruction->PrepareContinuer()
+                                                                           : instruction->PrepareReessai();
         MontreInstruction(annonce, *instruction);
         if (!interlocuteur.EstInteractif())
             return EnAttente;
@@ -199,7 +232,7 @@ bool ExecutionIntegration::EstFaite(UniChaine& message) {
     return faite;
 }
 
-std::optional<std::size_t> ExecutionIntegration::EtapeInachevee(const ListeEtapes& etapes) {
+std::optional<std::size_t> ExecutionIntegration::EtapeInachevee() {
     // The same steps as the final check asks, in the same order.
     for (std::size_t i = 0; i < etapes.size(); ++i) {
         const auto& etape = etapes[i];
@@ -212,18 +245,14 @@ std::optional<std::size_t> ExecutionIntegration::EtapeInachevee(const ListeEtape
     return std::nullopt;
 }
 
-CodeSortie ExecutionIntegration::Termine(const ListeEtapes& etapes) {
-    for (;;) {
-        UniChaine message;
-        const bool faite = EstFaite(message);
-        const std::optional<std::size_t> rang =
-            faite || !interlocuteur.EstInteractif() ? std::nullopt : EtapeInachevee(etapes);
-        if (!rang || integration.EstIntegrationAbandonnee())
-            return Conclus(faite, message);
-        sortie << Texte(TexteAgent("Vérification : %1").arg(message.DonneQString())) << '\n';
-        if (const Issue issue = ReprendsEtape(*etapes[*rang], *rang + 1, etapes.size()); issue != Reussie)
-            return Arrete(issue);
-    }
+std::optional<std::size_t> ExecutionIntegration::Retour(std::size_t rang, const UniChaine& message) {
+    if (!interlocuteur.EstInteractif() || integration.EstIntegrationAbandonnee())
+        return std::nullopt;
+    const std::optional<std::size_t> inachevee = EtapeInachevee();
+    if (!inachevee || *inachevee >= rang)
+        return std::nullopt;
+    sortie << Texte(TexteAgent("Vérification : %1").arg(message.DonneQString())) << '\n';
+    return inachevee;
 }
 
 CodeSortie ExecutionIntegration::Conclus(bool faite, const UniChaine& message) {

@@ -34,24 +34,30 @@ public:
 
 private:
     CodeSortie Deroule();
+    // Every step in order, then the final check; a user who is there is led
+    // back to an earlier step found unfinished again.
+    CodeSortie Parcours();
 
-    enum Issue { Reussie, EnAttente, Ignoree, Quittee, SansInstruction };
+    enum Issue { Reussie, Reculee, EnAttente, Ignoree, Quittee, SansInstruction };
 
-    Issue EffectueEtape(IEtapeIntegration& etape, std::size_t rang, std::size_t nombre);
+    Issue EffectueEtape(std::size_t rang);
     // Back to a step that was done but is found unfinished: its instruction for another try.
-    Issue ReprendsEtape(IEtapeIntegration& etape, std::size_t rang, std::size_t nombre);
-    // From the step's first result on, until it is done or the user stops.
-    Issue AccompagneEtape(IEtapeIntegration& etape, const QString& annonce, bool reussie, bool reessai);
+    Issue ReprendsEtape(std::size_t rang);
+    // From the step's first result on, until it is done, an earlier step is
+    // found unfinished (Reculee, to `rangRetour`) or the user stops.
+    Issue AccompagneEtape(std::size_t rang, const QString& annonce, bool reussie);
     void MontreInstruction(const QString& annonce, const InstructionEtapeIntegration& instruction);
     CodeSortie Arrete(Issue issue);
     // EstIntegrationInstallee or EstIntegrationDesinstallee.
     bool EstFaite(UniChaine& message);
     // The first visible step that the final check asks and finds unfinished.
-    std::optional<std::size_t> EtapeInachevee(const ListeEtapes& etapes);
+    std::optional<std::size_t> EtapeInachevee();
+    // That step, when it comes before `rang` and a user is there to be led
+    // back to it; says so with the final check's `message`.
+    std::optional<std::size_t> Retour(std::size_t rang, const UniChaine& message);
     // The causes of failure journaled since `depuis` and not shown yet, one line
     // each, after `entete`.
     void AfficheCauses(qint64 depuis, const QString& entete);
-    CodeSortie Termine(const ListeEtapes& etapes);
     CodeSortie Conclus(bool faite, const UniChaine& message);
 
     IIntegrationLogiciel& integration;
@@ -62,6 +68,8 @@ private:
     QString fichierHtml;
     std::optional<PageInstructions> page;
     bool ajout = true;
+    ListeEtapes etapes;
+    std::size_t rangRetour = 0;
     qint64 debutExecution = 0;
     qint64 debutEtape = 0;
     std::vector<QString> causesAffichees;

@@ -162,8 +162,11 @@ UniChaine ImplIntegrationLogiciel::ConstruitIdEtape(IEtapeIntegration* etape) {
 }
 
 void ImplIntegrationLogiciel::LanceLogiciel() {
-    if (!LogicielEstEnExecution())
-        RoutinesProcessus::LanceDetache(emplacementLogiciel + nomExecutable);
+    DemarreLogiciel();
+}
+
+bool ImplIntegrationLogiciel::DemarreLogiciel() {
+    return !LogicielEstEnExecution() && RoutinesProcessus::LanceDetache(emplacementLogiciel + nomExecutable);
 }
 
 void ImplIntegrationLogiciel::MetsVersionIndefinie() {

@@ -90,6 +90,8 @@ public:
     virtual void InitialiseVersionIntegrationInstallay() = 0;
     virtual void InitialiseVersionLogiciel() = 0;
 
+    // Starts the software when it is not running; true when it was started now.
+    bool DemarreLogiciel();
     // Whether an installed connector version is up to date with the one this integration carries.
     bool DonneSiVersionConnecteurEstValide(const UniChaine& version, UniCaractere separateur);
 

@@ -5,8 +5,12 @@
 #include "RoutinesConnexionVireline.h"
 #include "RoutinesFichier.h"
 #include "RoutinesRepertoire.h"
+#include "SurveillanceFichiers.h"
 #include "ZivDossiers.h"
 #include "ZivFichier.h"
+
+#include <QDeadlineTimer>
+#include <chrono>
 
 IntegrationMozilla::IntegrationMozilla(const UniChaine& identifiant_, ServiceHote* serviceHote_)
     : ImplIntegrationLogiciel(identifiant_, serviceHote_) {}
@@ -53,13 +57,12 @@ bool IntegrationMozilla::DossierProfilesExiste() {
     return RoutinesFichier::FichierExiste(dossierProfiles);
 }
 
-// Without per-profile knowledge, the installed version is all there is to go by.
-bool IntegrationMozilla::EstConnecteurDansChaqueProfil() {
-    return DonneSiVersionConnecteurEstValide(versionIntegrationInstallee, '.');
+bool IntegrationMozilla::EstConnecteurDansChaqueProfil() const {
+    return !dossiersExtensions.empty() && profilsAvecCopieAJour == dossiersExtensions.size();
 }
 
-bool IntegrationMozilla::EstConnecteurDansUnProfil() {
-    return !versionIntegrationInstallee.EstVide();
+bool IntegrationMozilla::EstConnecteurDansUnProfil() const {
+    return copieDansUnProfil;
 }
 
 void IntegrationMozilla::InitialiseDossierProfiles() {
@@ -82,13 +85,16 @@ void IntegrationMozilla::InitialiseDossierListeProfilesExtension() {
                  true, true);
 }
 
-// A profile is a folder directly under the profiles folder that holds "extensions.json".
-void IntegrationMozilla::AjouteDossierExtensions(const UniChemin& profil) {
+bool IntegrationMozilla::EstProfil(const UniChemin& dossier) {
     bool estDossier = false;
-    if (!RoutinesFichier::FichierExiste(profil) ||
-        profil.DonneDernierComposantChemin() == UniChaine(".DS_Store") ||
-        !ziv::Fichier::FichierExiste(profil, estDossier) || !estDossier ||
-        !RoutinesFichier::FichierExiste(profil + UniChaine("extensions.json")))
+    return RoutinesFichier::FichierExiste(dossier) &&
+           dossier.DonneDernierComposantChemin() != UniChaine(".DS_Store") &&
+           ziv::Fichier::FichierExiste(dossier, estDossier) && estDossier &&
+           RoutinesFichier::FichierExiste(dossier + UniChaine("extensions.json"));
+}
+
+void IntegrationMozilla::AjouteDossierExtensions(const UniChemin& profil) {
+    if (!EstProfil(profil))
         return;
     const UniChemin extensions = profil + UniChaine("extensions");
     // Created so that the add step can copy the package into it; a failure is ignored.
@@ -121,12 +127,36 @@ void IntegrationMozilla::ParcoursExtensions(
         EcritEchecLecture(fichier, liste->defaut == DefautFichierProfil::Ouverture);
 }
 
+void IntegrationMozilla::DemarreEtAttendsConnecteur() {
+    constexpr std::chrono::seconds kAttente{20};
+    // Watched before the start, so that an early change is seen.
+    SurveillanceFichiers surveillance(DonneListesExtensions(), SurveillanceFichiers::AvecFenetres);
+    if (!DemarreLogiciel())
+        return;
+    const QDeadlineTimer limite(kAttente);
+    while (!LogicielEstEnExecution() || DonneEtatConnecteur() == Absent) {
+        if (!surveillance.AttendsChangement(limite)) {
+            EcritJournal(UniChaine::Formate("\tLe logiciel démarré n’est pas ouvert ou ne liste pas le "
+                                            "connecteur après %d s",
+                                            static_cast<int>(kAttente.count())),
+                         true, true);
+            return;
+        }
+    }
+}
+
+std::vector<UniChemin> IntegrationMozilla::DonneListesExtensions() const {
+    std::vector<UniChemin> fichiers;
+    for (const UniChemin& dossier : dossiersExtensions)
+        fichiers.push_back(dossier.DonneChaineEnEnlevantDernierComposantChemin() +
+                           UniChaine("extensions.json"));
+    return fichiers;
+}
+
 eEtatConnecteur IntegrationMozilla::DonneEtatConnecteur() {
     eEtatConnecteur etat = Absent;
     const std::string recherche = identifiantExtension.PreteCString();
-    for (const UniChemin& dossier : dossiersExtensions) {
-        const UniChemin fichier =
-            dossier.DonneChaineEnEnlevantDernierComposantChemin() + UniChaine("extensions.json");
+    for (const UniChemin& fichier : DonneListesExtensions()) {
         if (!RoutinesFichier::FichierExiste(fichier))
             continue;
         ParcoursExtensions(fichier, [&](const ListeExtensionsProfil::Extension& extension) {

@@ -30,14 +30,24 @@ public:
     virtual bool DossierProfilesExiste();
     virtual bool InstalleConnecteur() = 0;
     virtual void InitialiseDossierProfiles();
-    // Every profile holds an up-to-date copy of the connector.
-    virtual bool EstConnecteurDansChaqueProfil();
-    // Some profile still holds a file of the connector, readable or not.
-    virtual bool EstConnecteurDansUnProfil();
+
+    // As InitialiseVersionIntegrationInstallay last found the profiles: every
+    // profile holds an up-to-date copy of the connector.
+    bool EstConnecteurDansChaqueProfil() const;
+    // Some profile still held a file of the connector, readable or not.
+    bool EstConnecteurDansUnProfil() const;
+    // A folder directly under a profiles folder that holds "extensions.json".
+    static bool EstProfil(const UniChemin& dossier);
 
     // Rebuilds the list of the profiles' "extensions" folders from the disk.
     void InitialiseDossierListeProfilesExtension();
     eEtatConnecteur DonneEtatConnecteur();
+    // Starts the client when it is closed, then waits until its window shows
+    // and a profile lists the connector add-on, for 20 s at most: a client just
+    // started looks at the packages put in its profiles only after a while.
+    void DemarreEtAttendsConnecteur();
+    // Each profile's add-on inventory, "extensions.json", in profile order.
+    std::vector<UniChemin> DonneListesExtensions() const;
     // The version of an unpacked add-on's "manifest.json" (`json`) or "install.rdf".
     UniChaine DonneVersionInstallRdf(const UniChemin& fichier, bool json);
     // A folder of the diagnostic for an unpacked connector of a profile, created.
@@ -58,6 +68,9 @@ protected:
     UniChaine cheminExecutableRegistre;
     UniChaine identifiantExtension;
     std::vector<UniChemin> dossiersExtensions;
+    // What the last look at the profiles found; filled with the installed version.
+    std::size_t profilsAvecCopieAJour = 0;
+    bool copieDansUnProfil = false;
 
 private:
     void AjouteDossierExtensions(const UniChemin& profil);

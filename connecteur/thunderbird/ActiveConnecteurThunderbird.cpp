@@ -34,8 +34,11 @@ bool ActiveConnecteurThunderbird::EtatOuConfirmation() {
     return EtapeIntegrationSansVerification::EffectueEtapeSurContinuer();
 }
 
+// Started now, the client has not yet looked at the package put in the
+// profiles: the user's "Continuer" must not count as the activation of an
+// add-on that the client is about to list, disabled.
 bool ActiveConnecteurThunderbird::EffectueEtapeSurContinuer() {
-    integrationThunderbird->LanceLogiciel();
+    integrationThunderbird->DemarreEtAttendsConnecteur();
     return EtatOuConfirmation();
 }
 
@@ -43,16 +46,22 @@ bool ActiveConnecteurThunderbird::EffectueEtapeSurReessayer() {
     return EtatOuConfirmation();
 }
 
+// One page asks to go on, which starts the client; the other, shown to try
+// again once the client runs, says how to enable the add-on there.
 void ActiveConnecteurThunderbird::InitialiseDirectives() {
-    nlohmann::json descripteur = nlohmann::json::object();
-    if (integrationThunderbird->DonneLogicielMozilla() == Thunderbird)
-        descripteur["fichierMD"] = Traductions::DonneLanguePourApplicationCourante() == DLocaleFrancais
-                                       ? "ActivationConnecteurThunderbird_fr.md"
-                                       : "ActivationConnecteurThunderbird_en.md";
-    else if (integrationThunderbird->DonneLogicielMozilla() == Postbox)
-        descripteur["fichierMD"] = Traductions::DonneLanguePourApplicationCourante() == DLocaleFrancais
-                                       ? "ActivationConnecteurPostbox_fr.md"
-                                       : "ActivationConnecteurPostbox_en.md";
-    instruction->AjouteDirective(
-        CreeDirective(descripteur, DirectiveIntegration::ModeContinuer | DirectiveIntegration::ModeReessai));
+    const char* client = integrationThunderbird->DonneLogicielMozilla() == Thunderbird ? "Thunderbird"
+                         : integrationThunderbird->DonneLogicielMozilla() == Postbox   ? "Postbox"
+                                                                                       : nullptr;
+    if (client == nullptr)
+        return;
+    const char* langue = Traductions::DonneLanguePourApplicationCourante() == DLocaleFrancais ? "fr" : "en";
+    const struct {
+        const char* moment;
+        DirectiveIntegration::Mode mode;
+    } pages[] = {{"", DirectiveIntegration::ModeContinuer}, {"Ouvert", DirectiveIntegration::ModeReessai}};
+    for (const auto& page : pages) {
+        const std::string fichier =
+            std::string("ActivationConnecteur") + client + page.moment + "_" + langue + ".md";
+        instruction->AjouteDirective(CreeDirective({{"fichierMD", fichier}}, page.mode));
+    }
 }

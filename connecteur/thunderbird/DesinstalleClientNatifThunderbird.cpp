@@ -8,12 +8,15 @@ DesinstalleClientNatifThunderbird::DesinstalleClientNatifThunderbird(Integration
     MetsTitreTraduit("Retrait du client de messagerie native");
 }
 
+// The registration serves both clients: it stays while the other one keeps the connector.
 bool DesinstalleClientNatifThunderbird::ExecuteEtape() {
-    return integrationThunderbird->DesinstalleClientNatif(NecessiteElevation());
+    return integrationThunderbird->ClientNatifUtiliseParAutreClient() ||
+           integrationThunderbird->DesinstalleClientNatif(NecessiteElevation());
 }
 
 bool DesinstalleClientNatifThunderbird::VerifieEtape(UniChaine&) {
-    return !integrationThunderbird->EstClientNatifInstalle();
+    return !integrationThunderbird->EstClientNatifInstalle() ||
+           integrationThunderbird->ClientNatifUtiliseParAutreClient();
 }
 
 void DesinstalleClientNatifThunderbird::InitialiseDirectives() {}

@@ -2,13 +2,15 @@
 
 #include "ActiveConnecteurThunderbird.h"
 #include "Catalogues.h"
+#include "CopiesConnecteur.h"
 #include "DesinstalleClientNatifThunderbird.h"
 #include "DesinstalleConnecteurMozilla.h"
 #include "EtapePresencePrefsMozilla.h"
 #include "EtapeVerifieEnExecution.h"
-#include "IdentifiantsExtensions.h"
+#include "FichiersMozilla.h"
 #include "InstalleClientNatifThunderbird.h"
 #include "InstalleConnecteurMozilla.h"
+#include "RoutinesRepertoire.h"
 #include "VerificationVisibilitayConnecteur.h"
 
 IntegrationThunderbird::IntegrationThunderbird(const UniChaine& identifiant_, ServiceHote* serviceHote_)
@@ -36,6 +38,24 @@ bool IntegrationThunderbird::EstIntegrationInstallee(UniChaine& message, bool& e
         return true;
     if (DonneEtatConnecteur() == Absent && etapeActivation)
         etapeActivation->AnnuleConfirmation();
+    return false;
+}
+
+bool IntegrationThunderbird::ClientNatifUtiliseParAutreClient() {
+    const eLogicielMozilla autre = logicielMozilla == Thunderbird ? Postbox : Thunderbird;
+    UniChemin profils = RoutinesRepertoire::DonneDossierDonneesApplicationUtilisateurItinerant();
+    profils.AjouteComposantChemin(DonneSousDossierProfilesClient(autre));
+    const CopiesConnecteur copies = CopiesConnecteur::De(autre);
+    for (const UniChemin& profil : DonneListeCheminsDossier(profils)) {
+        if (EstProfil(profil) && copies.UneDans(profil + UniChaine("extensions"))) {
+            EcritJournal(
+                UniChaine::Formate("\tLe client de messagerie native reste enregistré : le profil %s "
+                                   "garde le connecteur",
+                                   profil),
+                true, true);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -93,15 +113,12 @@ void IntegrationThunderbird::InitialiseNomPaquetConnecteur() {
 }
 
 void IntegrationThunderbird::InitialiseNomsPaquetsProfil() {
-    if (logicielMozilla == Thunderbird) {
-        nomPaquetProfil = identifiantExtension + ".xpi";
-        nomDossierExtension = identifiantExtension;
-        nomAncienPaquet = UniChaine(IdentifiantsExtensions::kAncienThunderbirdWindows) + ".xpi";
-    } else if (logicielMozilla == Postbox) {
-        nomPaquetProfil = identifiantExtension + ".xpi";
-        nomDossierExtension.Vide();
-        nomAncienPaquet = identifiantExtension + ".xpi";
-    }
+    if (logicielMozilla != Thunderbird && logicielMozilla != Postbox)
+        return;
+    const CopiesConnecteur copies = CopiesConnecteur::De(logicielMozilla);
+    nomPaquetProfil = copies.paquet;
+    nomDossierExtension = copies.dossier;
+    nomAncienPaquet = copies.ancien;
 }
 
 void IntegrationThunderbird::InitialiseInfosUtilisation() {

@@ -30,8 +30,6 @@ public:
     void InitialiseVersionIntegrationInstallay() override;
     bool DesinstalleConnecteur() override;
     bool InstalleConnecteur() override;
-    bool EstConnecteurDansChaqueProfil() override;
-    bool EstConnecteurDansUnProfil() override;
 
     // Operations added after those of IntegrationMozilla, in this order.
     virtual bool EstClientNatifInstalle() = 0;
@@ -39,6 +37,9 @@ public:
     virtual bool InstalleClientNatif(bool pourTousLesUtilisateurs) = 0;
     virtual void InitialiseNomsPaquetsProfil();
 
+    // The other mail client, which shares the native-messaging registration,
+    // still keeps the connector in one of its profiles.
+    bool ClientNatifUtiliseParAutreClient();
     // Whether the connector's button is on a compose-window toolbar in a profile.
     bool ConnecteurEstVisible();
     // The version of a connector package; empty when none can be read.
@@ -57,6 +58,8 @@ protected:
 private:
     bool VisibleDansProfil(const UniChemin& profil);
     UniChaine VersionDansProfil(const UniChemin& dossierExtensions);
+    // Why the package cannot be copied; empty when it can.
+    UniChaine DonneDefautPaquet();
     // The older package and the unpacked folder of one profile; false when one stays.
     bool RetireAnciennesCopies(const UniChemin& dossierExtensions);
 };

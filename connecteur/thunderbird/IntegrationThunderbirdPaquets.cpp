@@ -3,6 +3,7 @@
 
 #include "IntegrationThunderbird.h"
 
+#include "CopiesConnecteur.h"
 #include "FichiersMozilla.h"
 #include "MembresPaquet.h"
 #include "RoutinesFichier.h"
@@ -66,13 +67,17 @@ void IntegrationThunderbird::InitialiseVersionIntegrationInstallay() {
                      " >",
                  true, true);
     versionIntegrationInstallee.Vide();
+    profilsAvecCopieAJour = 0;
+    copieDansUnProfil = false;
+    const CopiesConnecteur copies{nomPaquetProfil, nomDossierExtension, nomAncienPaquet};
     for (const UniChemin& dossier : dossiersExtensions) {
+        copieDansUnProfil = copieDansUnProfil || copies.UneDans(dossier);
         const UniChaine trouvee = VersionDansProfil(dossier);
         if (trouvee.EstVide())
             continue;
-        const bool garde =
-            DonneSiVersionConnecteurEstValide(trouvee, '.') && !versionIntegrationInstallee.EstVide();
-        if (!garde)
+        const bool aJour = DonneSiVersionConnecteurEstValide(trouvee, '.');
+        profilsAvecCopieAJour += aJour ? 1 : 0;
+        if (!aJour || versionIntegrationInstallee.EstVide())
             versionIntegrationInstallee = trouvee;
     }
     EcritJournal("IntegrationThunderbird::InitialiseVersionIntegrationInstallay - fin < " + identifiant +
@@ -80,30 +85,15 @@ void IntegrationThunderbird::InitialiseVersionIntegrationInstallay() {
                  true, true);
 }
 
-bool IntegrationThunderbird::EstConnecteurDansChaqueProfil() {
-    for (const UniChemin& dossier : dossiersExtensions) {
-        if (!DonneSiVersionConnecteurEstValide(VersionDansProfil(dossier), '.'))
-            return false;
-    }
-    return !dossiersExtensions.empty();
-}
-
-bool IntegrationThunderbird::EstConnecteurDansUnProfil() {
-    for (const UniChemin& dossier : dossiersExtensions) {
-        for (const UniChaine& nom : {nomDossierExtension, nomAncienPaquet, nomPaquetProfil}) {
-            if (!nom.EstVide() && RoutinesFichier::FichierExiste(dossier + nom))
-                return true;
-        }
-    }
-    return false;
-}
-
 bool IntegrationThunderbird::RetireAnciennesCopies(const UniChemin& dossier) {
     bool resultat = true;
     bool estDossier = false;
     const UniChemin deplie = dossier + nomDossierExtension;
-    if (!nomDossierExtension.EstVide() && ziv::Fichier::FichierExiste(deplie, estDossier) && estDossier)
-        resultat = ziv::DetruisDossier(deplie, deplie.DonneChaineEnEnlevantDernierComposantChemin());
+    // A file of that name (the client's pointer to an add-on kept elsewhere) goes too.
+    if (!nomDossierExtension.EstVide() && ziv::Fichier::FichierExiste(deplie, estDossier))
+        resultat = estDossier
+                       ? ziv::DetruisDossier(deplie, deplie.DonneChaineEnEnlevantDernierComposantChemin())
+                       : RoutinesFichier::DetruisFichier(deplie, 3);
     // Postbox's older package bears the current name: it is the copy just made.
     const UniChemin ancien = dossier + nomAncienPaquet;
     if (!nomAncienPaquet.EstVide() && nomAncienPaquet != nomPaquetProfil &&
@@ -123,17 +113,26 @@ bool IntegrationThunderbird::DesinstalleConnecteur() {
     return resultat;
 }
 
+UniChaine IntegrationThunderbird::DonneDefautPaquet() {
+    if (nomPaquetConnecteur.EstVide())
+        return UniChaine::Formate("aucun paquet du connecteur pour %s %d", DonneNomLogiciel(), numeroVersion);
+    if (cheminPaquetConnecteur.EstVide())
+        return UniChaine::Formate("le paquet du connecteur est introuvable : %s",
+                                  dossierConnecteur + nomPaquetConnecteur);
+    if (!RoutinesFichier::PeutLire(cheminPaquetConnecteur) ||
+        DonneVersionPaquet(cheminPaquetConnecteur).EstVide())
+        return UniChaine::Formate("le paquet du connecteur est illisible : %s", cheminPaquetConnecteur);
+    return UniChaine();
+}
+
 // Each profile's copy is replaced whole (the copy is atomic), then its older
 // forms go: a failed copy leaves that profile with the connector it had.
 bool IntegrationThunderbird::InstalleConnecteur() {
     EcritJournal("IntegrationThunderbird::InstalleConnecteur -  < " + identifiant + " >", true, true);
     // Without a package whose version can be read, the copies in place stay:
     // replacing them would leave the user without a connector.
-    if (cheminPaquetConnecteur.EstVide() || !RoutinesFichier::PeutLire(cheminPaquetConnecteur) ||
-        DonneVersionPaquet(cheminPaquetConnecteur).EstVide()) {
-        const UniChemin paquet = cheminPaquetConnecteur.EstVide() ? dossierConnecteur + nomPaquetConnecteur
-                                                                  : cheminPaquetConnecteur;
-        EcritEchec(UniChaine::Formate("le paquet du connecteur est illisible : %s", paquet));
+    if (const UniChaine defaut = DonneDefautPaquet(); !defaut.EstVide()) {
+        EcritEchec(defaut);
         return false;
     }
     // Read once for every profile; a profile whose copy holds these bytes already is left alone.

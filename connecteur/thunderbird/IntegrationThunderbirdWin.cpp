@@ -1,6 +1,7 @@
 #include "IntegrationThunderbirdWin.h"
 
 #include "ClientNatif.h"
+#include "CopiesConnecteur.h"
 #include "DiagnosticDeBase.h"
 #include "FuncSurTousLesRegistresRecursif.h"
 #include "PrefsGeneralesQt.h"
@@ -51,7 +52,7 @@ void IntegrationThunderbirdWin::InitialiseNomExecutable() {
 }
 
 UniChemin IntegrationThunderbirdWin::DonneSousDossierProfiles() {
-    return logicielMozilla == Thunderbird ? "Thunderbird\\Profiles" : "PostboxApp\\Profiles";
+    return DonneSousDossierProfilesClient(logicielMozilla);
 }
 
 bool IntegrationThunderbirdWin::EstClientNatifInstalle() {

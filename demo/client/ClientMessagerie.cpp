@@ -6,6 +6,7 @@
 #include "RoutinesRepertoire.h"
 
 #include <iostream>
+#include <thread>
 
 using nlohmann::ordered_json;
 
@@ -90,7 +91,9 @@ bool ListePaquets(InventaireModules& inventaire, const UniChemin& profil) {
 
 } // namespace
 
-ClientMessagerie::ClientMessagerie(const LogicielMessagerie& logiciel_) : logiciel(logiciel_) {}
+ClientMessagerie::ClientMessagerie(const LogicielMessagerie& logiciel_,
+                                   std::chrono::milliseconds delaiModules_)
+    : logiciel(logiciel_), delaiModules(delaiModules_) {}
 
 bool ClientMessagerie::EstOuvert() const {
     for (const Bureau::Fenetre& fenetre : Bureau::Fenetres()) {
@@ -167,11 +170,13 @@ ClientMessagerie::CodeSortie ClientMessagerie::Demarre() const {
         }
         profils = ProfilsMozilla::Liste(logiciel);
     }
+    if (!Bureau::OuvreFenetre(kClasseFenetre, logiciel.cheminExecutable.DonneQString()))
+        return Echec;
+    // A real client shows its window at once and records the packages it finds a while later.
+    std::this_thread::sleep_for(delaiModules);
     bool reussi = true;
     for (const UniChemin& profil : profils)
         reussi = RepereModules(profil) && reussi;
-    if (!Bureau::OuvreFenetre(kClasseFenetre, logiciel.cheminExecutable.DonneQString()))
-        return Echec;
     std::cout << logiciel.nom << " est ouvert\n";
     return reussi ? Reussite : Echec;
 }

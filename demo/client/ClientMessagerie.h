@@ -9,17 +9,20 @@
 #include "LogicielMessagerie.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class ClientMessagerie {
 public:
     enum CodeSortie { Reussite = 0, Echec = 1, MauvaiseEntree = 2 };
 
-    explicit ClientMessagerie(const LogicielMessagerie& logiciel);
+    // `delaiModules`: how long a start takes to list new packages after its window opens.
+    explicit ClientMessagerie(const LogicielMessagerie& logiciel,
+                              std::chrono::milliseconds delaiModules = std::chrono::milliseconds(0));
 
-    // Starts the client: lists the packages newly put in each profile as
-    // sideloaded add-ons, disabled, and drops the ones whose package has gone
-    // (a first start makes a profile), then opens the client's window.
+    // Starts the client: opens the client's window, then lists the packages
+    // newly put in each profile as sideloaded add-ons, disabled, and drops the
+    // ones whose package has gone (a first start makes a profile).
     CodeSortie Demarre() const;
     // Closes the client's windows.
     CodeSortie Quitte() const;
@@ -57,4 +60,5 @@ private:
     void CreePremierProfil() const;
 
     const LogicielMessagerie& logiciel;
+    std::chrono::milliseconds delaiModules;
 };

@@ -19,6 +19,8 @@ namespace {
 
 const char* const kNom = "client-messagerie";
 const char* const kVersion = "1.0";
+// A start that would take longer is a mistake of the caller, not a slow client.
+const int kDelaiMaximal = 60000;
 
 bool francais = true;
 
@@ -65,6 +67,10 @@ QString Aide() {
                           "the machine folder (else the VIRELINE_MACHINE variable)"));
     texte += Entree(Texte("--application NOM", "--application NAME"),
                     Texte("thunderbird ou postbox", "thunderbird or postbox"));
+    texte += Entree(QStringLiteral("--delai MS"),
+                    Texte("au démarrage, les nouveaux modules ne sont listés qu’après MS millisecondes "
+                          "(comme un vrai client)",
+                          "on start, new add-ons are listed only after MS milliseconds (as a real client)"));
     texte += Entree(QStringLiteral("--langue fr|en"),
                     Texte("la langue de cette commande", "the language of this command"));
     texte += Entree(QStringLiteral("-h, --help"), Texte("cette aide", "this help"));
@@ -146,7 +152,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption logiciel(QStringLiteral("application"), QString(),
                                       QStringLiteral("application"));
     const QCommandLineOption langue(QStringLiteral("langue"), QString(), QStringLiteral("langue"));
-    analyseur.addOptions({aide, version, machine, logiciel, langue});
+    const QCommandLineOption delai(QStringLiteral("delai"), QString(), QStringLiteral("ms"));
+    analyseur.addOptions({aide, version, machine, logiciel, langue, delai});
     const bool lu = analyseur.parse(application.arguments());
     const QString dossier =
         analyseur.isSet(machine) ? analyseur.value(machine) : qEnvironmentVariable("VIRELINE_MACHINE");
@@ -156,6 +163,13 @@ int main(int argc, char** argv) {
     if (analyseur.isSet(langue) && analyseur.value(langue) != "fr" && analyseur.value(langue) != "en")
         return MauvaiseUtilisation(Texte("langue inconnue : %1 (fr ou en)", "unknown language: %1 (fr or en)")
                                        .arg(analyseur.value(langue)));
+    bool delaiLu = true;
+    const int millisecondes = analyseur.isSet(delai) ? analyseur.value(delai).toInt(&delaiLu) : 0;
+    if (!delaiLu || millisecondes < 0 || millisecondes > kDelaiMaximal)
+        return MauvaiseUtilisation(Texte("délai invalide : %1 (des millisecondes, de 0 à %2)",
+                                         "invalid delay: %1 (milliseconds, from 0 to %2)")
+                                       .arg(analyseur.value(delai))
+                                       .arg(kDelaiMaximal));
     if (analyseur.isSet(aide)) {
         std::cout << Aide().toStdString();
         return ClientMessagerie::Reussite;
@@ -180,5 +194,6 @@ int main(int argc, char** argv) {
             Texte("le dossier de la machine n’existe pas : %1", "the machine folder does not exist: %1")
                 .arg(dossier));
     Machine::Choisis(dossier);
-    return Execute(ClientMessagerie(*client), analyseur.positionalArguments());
+    return Execute(ClientMessagerie(*client, std::chrono::milliseconds(millisecondes)),
+                   analyseur.positionalArguments());
 }

@@ -13,11 +13,6 @@ namespace {
 // Window handles are 32-bit values on Windows, even in a 64-bit process.
 constexpr quint64 kIdentifiantMax = 0xFFFFFFFFu;
 
-QString Fichier() {
-    const QString racine = Machine::Dossier();
-    return racine.isEmpty() ? QString() : racine + QStringLiteral("/bureau.json");
-}
-
 bool EstTexteNonVide(const json& objet, const char* cle) {
     const auto it = objet.find(cle);
     return it != objet.end() && it->is_string() && !it->get_ref<const std::string&>().empty();
@@ -61,7 +56,7 @@ QString VerifieBureau(const json& document) {
 }
 
 FichierJsonPartage Stockage() {
-    return FichierJsonPartage(Fichier(), QStringLiteral("Bureau"), VerifieBureau);
+    return FichierJsonPartage(Bureau::Fichier(), QStringLiteral("Bureau"), VerifieBureau);
 }
 
 HWND Poignee(quint64 identifiant) {
@@ -100,6 +95,11 @@ template <typename Critere> int Ferme(json& document, Critere aFermer) {
 }
 
 } // namespace
+
+QString Bureau::Fichier() {
+    const QString racine = Machine::Dossier();
+    return racine.isEmpty() ? QString() : racine + QStringLiteral("/bureau.json");
+}
 
 HWND Bureau::OuvreFenetre(const QString& classe, const QString& cheminExecutable) {
     if (classe.isEmpty() || cheminExecutable.isEmpty()) {

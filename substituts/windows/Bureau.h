@@ -36,6 +36,8 @@ public:
     // Empty when the desktop file can be read and has the right shape; else the
     // file and what is wrong with it.
     static QString VerifieFichier();
+    // The host path of the desktop's file; empty without a machine.
+    static QString Fichier();
     // Windows path of the executable that owns the window; empty for an unknown window.
     static QString CheminExecutable(HWND fenetre);
 };

@@ -1,16 +1,16 @@
-// A user at a terminal led to the end of a run: the final check that finds a
-// step unfinished brings the user back to it, with real processes on each side
-// (the agent, its helper, the mail-client stand-in).
+// The stories a user lives at a terminal, in French and in English: the agent
+// and its helper on one side, on the other the mail-client stand-in, which
+// shows its window at once and lists a new add-on only a while later, as a
+// real client does. The test reads each screen, acts in the client as the
+// instruction says, then answers.
 #include "AgentDeTest.h"
-#include "Machine.h"
 #include "RoutinesProcessus.h"
 #include "TerminalDeTest.h"
-#include "VerrouFichier.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gmock/gmock.h>
-#include <sys/stat.h>
 
 #ifdef AVEC_MACHINE_DEMO
 #include "MachineDemo.h"
@@ -20,102 +20,259 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 #ifdef AVEC_MACHINE_DEMO
 
-const char* const kPostbox = "C:\\Program Files\\Postbox\\postbox.exe";
-const char* const kPrompt = "  Votre choix : ";
+// The texts of one language that the stories look for.
+struct Langue {
+    const char* code;
+    const char* invite;
+    const char* fait;
+    const char* inachevee;
+    const char* fermeture;
+    const char* activation;
+    const char* affichage;
+    const char* retrait;
+    // "%1" is the client's name.
+    const char* pageContinuer;
+    const char* pageOuvert;
+    const char* boutonsContinuer;
+    const char* boutonsReessayer;
+    const char* boutonsRetrait;
+    const char* verificationActivation;
+    const char* ajoute;
+    const char* retire;
+};
 
-class TestsAccompagnement : public AgentDeTest {
+const Langue kFrancais = {"fr",
+                          "  Votre choix : ",
+                          "fait.",
+                          "inachevée.",
+                          "Fermeture du logiciel",
+                          "Activation du connecteur",
+                          "Affichage du connecteur",
+                          "Retrait du connecteur",
+                          "Cliquez sur Continuer : %1 s’ouvre",
+                          "%1 est ouvert : activez-y le connecteur Brevalto.",
+                          "  [1] Continuer   [2] Ignorer cette intégration   [q] Quitter\n",
+                          "  [1] Réessayer   [2] Ignorer cette intégration   [q] Quitter\n",
+                          "  [1] Réessayer   [2] Ignorer ce retrait   [q] Quitter\n",
+                          "Vérification : Étape inachevée : Activation du connecteur\n",
+                          "Le connecteur est ajouté.\n",
+                          "Le connecteur est retiré.\n"};
+
+const Langue kAnglais = {"en",
+                         "  Your choice: ",
+                         "done.",
+                         "not completed.",
+                         "Closing the software",
+                         "Activating the connector",
+                         "Display of the connector",
+                         "Remove the connector",
+                         "Click Continue: %1 opens",
+                         "%1 is open: enable the Brevalto connector in it.",
+                         "  [1] Continue   [2] Ignore this integration   [q] Quit\n",
+                         "  [1] Retry   [2] Ignore this integration   [q] Quit\n",
+                         "  [1] Retry   [2] Ignore this removal   [q] Quit\n",
+                         "Check: Step not completed: Activating the connector\n",
+                         "The connector is added.\n",
+                         "The connector is removed.\n"};
+
+struct Client {
+    const char* nom;
+    const char* code;
+    const char* executable;
+    const char* identifiant;
+    int etapesAjout;
+};
+
+const Client kThunderbird = {"Thunderbird", "thunderbird",
+                             "C:\\Program Files\\Mozilla Thunderbird\\thunderbird.exe",
+                             "connecteur-thunderbird@brevalto.com", 6};
+const Client kPostbox = {"Postbox", "postbox", "C:\\Program Files\\Postbox\\postbox.exe",
+                         "connecteur-postbox@brevalto.com", 5};
+
+// How long the client stand-in takes, once started, to list a new add-on.
+const char* const kDelaiClientMs = "1000";
+// A bound on a process's end that only a fault reaches.
+constexpr int kFinMs = 120000;
+
+class TestsAccompagnement : public AgentDeTest, public ::testing::WithParamInterface<const Langue*> {
 protected:
     void SetUp() override {
         AgentDeTest::SetUp();
         ASSERT_NO_THROW(MachineDemo::Cree(Racine()));
-        ASSERT_TRUE(tubes.isValid());
-        for (const QString& tube : {Tube("depart"), Tube("fin")})
-            ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0) << tube.toStdString();
-        // Postbox, as "Continuer" starts it, waits for the test's signal, then
-        // says when it has listed the connector among its add-ons.
-        ASSERT_TRUE(RoutinesProcessus::MetsProgramme(
-            kPostbox,
-            {"/bin/sh", "-c", "read signal < \"$1\" && \"$3\" --application postbox; echo fin > \"$2\"",
-             "postbox", Tube("depart"), Tube("fin"), Binaire("client-messagerie")}));
+        for (const Client* client : {&kThunderbird, &kPostbox})
+            ASSERT_TRUE(RoutinesProcessus::MetsProgramme(
+                client->executable,
+                {Binaire("client-messagerie"), "--application", client->code, "--delai", kDelaiClientMs}));
     }
 
-    QString Tube(const char* nom) const { return tubes.filePath(QString::fromLatin1(nom)); }
+    const Langue& L() const { return *GetParam(); }
 
-    // Lets the started Postbox run, and returns once it has ended.
-    void LaissePostboxDemarrer() const {
-        QFile depart(Tube("depart"));
-        ASSERT_TRUE(depart.open(QIODevice::WriteOnly));
-        depart.write("1\n");
-        depart.close();
-        QFile fin(Tube("fin"));
-        ASSERT_TRUE(fin.open(QIODevice::ReadOnly));
-        EXPECT_EQ(fin.readAll(), "fin\n");
+    // "[5/6] Activation du connecteur… " and the step's result.
+    std::string Ligne(const Client& client, int rang, const char* titre, const char* resultat,
+                      bool ajout = true) const {
+        return "[" + std::to_string(rang) + "/" + std::to_string(ajout ? client.etapesAjout : 2) + "] " +
+               titre + "… " + resultat + "\n";
+    }
+    std::string Page(const char* modele, const Client& client) const {
+        return QString::fromUtf8(modele).arg(client.nom).toStdString();
     }
 
-    void DemarreAgent(QProcess& agent, const TerminalDeTest& terminal) const {
-        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-        environnement.remove("VIRELINE_MACHINE");
-        agent.setProcessEnvironment(environnement);
-        agent.setStandardInputFile(terminal.Peripherique());
-        agent.start(Binaire("vireline-agent"), {"--machine", Racine(), "--module",
-                                                Binaire("libZarozezThunderbird.so"), "add", "postbox"});
+    // The user acts in the client, as an instruction asks.
+    void Agis(const Client& client, const QStringList& commande) const {
+        QProcess processus;
+        processus.start(Binaire("client-messagerie"),
+                        QStringList{"--machine", Racine(), "--application", client.code} + commande);
+        ASSERT_TRUE(processus.waitForFinished(kFinMs));
+        ASSERT_EQ(processus.exitCode(), 0) << processus.readAllStandardError().toStdString();
     }
 
-    QTemporaryDir tubes;
+    // The agent at a terminal, one screen at a time.
+    class Session {
+    public:
+        Session(const TestsAccompagnement& test, const QStringList& arguments) : langue(test.L()) {
+            QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+            environnement.remove("VIRELINE_MACHINE");
+            agent.setProcessEnvironment(environnement);
+            agent.setStandardInputFile(terminal.Peripherique());
+            agent.start(Binaire("vireline-agent"),
+                        QStringList{"--machine", test.Racine(), "--module",
+                                    Binaire("libZarozezThunderbird.so"), "--langue", langue.code} +
+                            arguments);
+        }
+        ~Session() {
+            if (agent.state() != QProcess::NotRunning) {
+                agent.kill();
+                agent.waitForFinished();
+            }
+        }
+
+        // What the agent printed since the last answer, up to its question.
+        std::string Ecran() {
+            const int depuis = lu.size();
+            EXPECT_TRUE(AttendsTexte(agent, QProcess::StandardOutput, langue.invite, lu, depuis))
+                << lu.mid(depuis).toStdString();
+            return lu.mid(depuis).toStdString();
+        }
+        void Repond(const char* touche) { ASSERT_TRUE(terminal.Tape(touche)); }
+        // What it printed after the last answer until it ended, and its exit code.
+        std::pair<std::string, int> Fin() {
+            const int depuis = lu.size();
+            EXPECT_TRUE(agent.waitForFinished(kFinMs));
+            lu += agent.readAllStandardOutput();
+            return {lu.mid(depuis).toStdString(), agent.exitCode()};
+        }
+        std::string Tout() const { return lu.toStdString(); }
+
+    private:
+        const Langue& langue;
+        TerminalDeTest terminal;
+        QProcess agent;
+        QByteArray lu;
+    };
+
+    // From the activation step's first question until the add-on is enabled.
+    void ActiveApresContinuer(Session& session, const Client& client, const std::string& ecran) const {
+        EXPECT_THAT(ecran, HasSubstr(Ligne(client, 5, L().activation, L().inachevee)));
+        EXPECT_THAT(ecran, HasSubstr(Page(L().pageContinuer, client)));
+        EXPECT_THAT(ecran, HasSubstr(L().boutonsContinuer));
+        // "Continuer" starts the client, which lists the add-on, disabled, a
+        // second later: the step waits for it and asks again, now that it is open.
+        session.Repond("1");
+        const std::string ouvert = session.Ecran();
+        EXPECT_THAT(ouvert, StartsWith(Ligne(client, 5, L().activation, L().inachevee)));
+        EXPECT_THAT(ouvert, HasSubstr(Page(L().pageOuvert, client)));
+        EXPECT_THAT(ouvert, HasSubstr(L().boutonsReessayer));
+        Agis(client, {"active", client.identifiant});
+        session.Repond("1");
+    }
+
+    // The user has the client open; the removal asks to close it.
+    void Retire(const Client& client) const {
+        Agis(client, {"demarre"});
+        Session session(*this, {"remove", client.nom});
+        const std::string ecran = session.Ecran();
+        EXPECT_THAT(ecran, HasSubstr(Ligne(client, 1, L().fermeture, L().inachevee, false)));
+        EXPECT_THAT(ecran, HasSubstr(L().boutonsRetrait));
+        Agis(client, {"quitte"});
+        session.Repond("1");
+        const auto [fin, code] = session.Fin();
+        EXPECT_EQ(fin, Ligne(client, 1, L().fermeture, L().fait, false) +
+                           Ligne(client, 2, L().retrait, L().fait, false) + L().retire);
+        EXPECT_EQ(code, 0) << session.Tout();
+        EXPECT_EQ(Etat(client), "not-added");
+    }
+
+    // The client's state, as `list --json` gives it.
+    QString Etat(const Client& client) const {
+        const Execution liste = Agent({"list", "--json"});
+        for (const QJsonValue entree :
+             QJsonDocument::fromJson(liste.sortie.toUtf8()).object().value("integrations").toArray()) {
+            if (entree.toObject().value("application").toString() == client.nom)
+                return entree.toObject().value("state").toString();
+        }
+        return QString();
+    }
 };
 
-TEST_F(TestsAccompagnement, LAjoutDePostboxAboutitApresContinuerActivationEtReessayer) {
-    TerminalDeTest terminal;
-    ASSERT_FALSE(terminal.Peripherique().isEmpty());
-    QProcess agent;
-    DemarreAgent(agent, terminal);
-    QByteArray sortie;
-    ASSERT_TRUE(AttendsTexte(agent, QProcess::StandardOutput, kPrompt, sortie)) << sortie.toStdString();
-    EXPECT_THAT(sortie.toStdString(), HasSubstr("[5/5] Activation du connecteur… inachevée.\n"));
-    EXPECT_THAT(sortie.toStdString(),
-                HasSubstr("  [1] Continuer   [2] Ignorer cette intégration   [q] Quitter\n"));
+// The trap of a user who disables the add-on while the button step waits: the
+// agent leads back to the activation step instead of asking for the button
+// again and again.
+TEST_P(TestsAccompagnement, LAjoutDeThunderbirdAboutitSansBoucleEtLeRetraitAussi) {
+    const Client& tb = kThunderbird;
+    {
+        Session session(*this, {"add", tb.nom});
+        ActiveApresContinuer(session, tb, session.Ecran());
+        std::string ecran = session.Ecran();
+        EXPECT_THAT(ecran, StartsWith(Ligne(tb, 5, L().activation, L().fait) +
+                                      Ligne(tb, 6, L().affichage, L().inachevee)));
 
-    // Holding the agent's preferences makes the agent wait to record the
-    // user's "Continuer" until Postbox has listed the connector, disabled, as a
-    // real client does while the user reads: the final check then finds it so.
-    VerrouFichier preferences(Machine::DossierAgent() + "/pseudoprefs.json.lock");
-    ASSERT_TRUE(preferences.Prends(0)) << preferences.Erreur().toStdString();
-    const int avantContinuer = sortie.size();
-    ASSERT_TRUE(terminal.Tape("1"));
-    ASSERT_TRUE(AttendsErreur(agent, "un autre processus le modifie"));
-    LaissePostboxDemarrer();
-    preferences.Rends();
+        Agis(tb, {"desactive", tb.identifiant});
+        Agis(tb, {"ecrit"});
+        Agis(tb, {"quitte"});
+        session.Repond("1");
+        ecran = session.Ecran();
+        EXPECT_THAT(ecran,
+                    StartsWith(Ligne(tb, 6, L().affichage, L().inachevee) + L().verificationActivation +
+                               Ligne(tb, 5, L().activation, L().inachevee)));
+        ActiveApresContinuer(session, tb, ecran);
+        ecran = session.Ecran();
+        EXPECT_THAT(ecran, StartsWith(Ligne(tb, 5, L().activation, L().fait) +
+                                      Ligne(tb, 6, L().affichage, L().inachevee)));
 
-    ASSERT_TRUE(AttendsTexte(agent, QProcess::StandardOutput, kPrompt, sortie, avantContinuer))
-        << sortie.toStdString();
-    EXPECT_THAT(sortie.mid(avantContinuer).toStdString(),
-                HasSubstr("[5/5] Activation du connecteur… fait.\n"
-                          "Vérification : Étape inachevée : Activation du connecteur\n"
-                          "[5/5] Activation du connecteur… inachevée.\n"));
-    EXPECT_THAT(sortie.mid(avantContinuer).toStdString(),
-                HasSubstr("  Boutons : [Réessayer] [Ignorer cette intégration]\n"
-                          "  [1] Réessayer   [2] Ignorer cette intégration   [q] Quitter\n"));
-
-    // The user enables the connector in Postbox, then answers "Réessayer".
-    QProcess client;
-    client.start(Binaire("client-messagerie"),
-                 {"--machine", Racine(), "--application", "postbox", "active", kIdPostbox});
-    ASSERT_TRUE(client.waitForFinished(60000));
-    ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
-    const int avantReessai = sortie.size();
-    ASSERT_TRUE(terminal.Tape("1"));
-    ASSERT_TRUE(agent.waitForFinished(60000));
-    sortie += agent.readAllStandardOutput();
-    EXPECT_EQ(agent.exitCode(), 0) << sortie.toStdString();
-    EXPECT_EQ(sortie.mid(avantReessai).toStdString(),
-              "[5/5] Activation du connecteur… fait.\nLe connecteur est ajouté.\n");
-    // What Postbox printed went nowhere near the agent's terminal.
-    EXPECT_THAT(sortie.toStdString(), Not(HasSubstr("Postbox est ouvert")));
-    EXPECT_THAT(sortie.toStdString(), Not(HasSubstr("ajouté, désactivé")));
+        Agis(tb, {"ecrit"});
+        Agis(tb, {"quitte"});
+        session.Repond("1");
+        const auto [fin, code] = session.Fin();
+        EXPECT_EQ(fin, Ligne(tb, 6, L().affichage, L().fait) + L().ajoute);
+        EXPECT_EQ(code, 0) << session.Tout();
+        EXPECT_EQ(Etat(tb), "added");
+    }
+    Retire(tb);
 }
+
+TEST_P(TestsAccompagnement, LAjoutDePostboxAboutitApresContinuerActivationEtReessayerEtLeRetraitAussi) {
+    const Client& pb = kPostbox;
+    {
+        Session session(*this, {"add", pb.nom});
+        ActiveApresContinuer(session, pb, session.Ecran());
+        const auto [fin, code] = session.Fin();
+        EXPECT_EQ(fin, Ligne(pb, 5, L().activation, L().fait) + L().ajoute);
+        EXPECT_EQ(code, 0) << session.Tout();
+        // What Postbox printed went nowhere near the agent's terminal.
+        EXPECT_THAT(session.Tout(), Not(HasSubstr("Postbox est ouvert\n")));
+        EXPECT_EQ(Etat(pb), "added");
+    }
+    Retire(pb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, TestsAccompagnement, ::testing::Values(&kFrancais, &kAnglais),
+                         [](const ::testing::TestParamInfo<const Langue*>& cas) {
+                             return std::string(cas.param->code);
+                         });
 
 #endif
 

@@ -177,6 +177,24 @@ TEST_F(TestsPaquets, UneMiseAJourPostboxGardeLeNouveauPaquet) {
     EXPECT_EQ(integration.DonneVersionIntegrationInstallee(), UniChaine("3.2.0"));
 }
 
+// A file bearing the unpacked connector's name (the client's pointer to an
+// add-on kept elsewhere) counts as the connector, so removal deletes it too.
+TEST_F(TestsPaquets, LeRetraitEnleveUnFichierAuNomDuConnecteurDeplie) {
+    InstalleThunderbird();
+    const UniChemin extensions =
+        AjouteProfil(kProfilsThunderbird, "a", ExtensionsJson(kIdThunderbird, true)) +
+        UniChaine("extensions");
+    const UniChemin pointeur = extensions + UniChaine("connecteur-thunderbird@brevalto.com");
+    EcrisFichier(pointeur, "C:\\Ailleurs\\connecteur\n");
+    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+    integration.InitialiseVersionIntegrationInstallay();
+    ASSERT_TRUE(integration.EstConnecteurDansUnProfil());
+    EXPECT_TRUE(integration.DesinstalleConnecteur());
+    EXPECT_FALSE(RoutinesFichier::FichierExiste(pointeur));
+    integration.InitialiseVersionIntegrationInstallay();
+    EXPECT_FALSE(integration.EstConnecteurDansUnProfil());
+}
+
 // Postbox has no unpacked form: a folder of that name is not the connector's and stays.
 TEST_F(TestsPaquets, PostboxNeTouchePasAUnDossierDeplie) {
     InstalleClient("postbox.exe", "C:\\Program Files\\Postbox", "pe/postbox-7.0.exe");
@@ -196,33 +214,48 @@ TEST_F(TestsPaquets, PostboxNeTouchePasAUnDossierDeplie) {
     EXPECT_EQ(LisFichier(deplie), "{}");
 }
 
-TEST_F(TestsPaquets, SansPaquetAInstallerRienNeChange) {
-    InstalleThunderbird("pe/thunderbird-77.0.exe");
-    InstalleAgent("3.2.0");
-    AjouteProfil(kProfilsThunderbird, "a", ExtensionsJson(kIdThunderbird, true));
-    const UniChemin enPlace = ExtensionsDe("a") + UniChaine("connecteur-thunderbird@brevalto.com.xpi");
-    EcrisFichier(enPlace, Paquet(kIdThunderbird, "3.0"));
-    IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
-    EXPECT_TRUE(integration.DonneNomPaquetConnecteur().EstVide());
-    EXPECT_FALSE(integration.InstalleConnecteur());
-    EXPECT_EQ(LisFichier(enPlace), Paquet(kIdThunderbird, "3.0")) << "the working connector stays";
-    const std::vector<QString> attendu = {
-        "IntegrationThunderbird::InstalleConnecteur -  < Thunderbird.Multiversions.x86 >",
-        "\tÉchec : le paquet du connecteur est illisible : C:\\Program "
-        "Files\\Vireline\\Zarozezs\\Thunderbird"};
-    const std::vector<QString> lignes = LignesJournal();
-    ASSERT_GE(lignes.size(), 2u);
-    EXPECT_EQ(std::vector<QString>(lignes.end() - 2, lignes.end()), attendu);
-
-    // A package named but missing from the agent's folder is the same.
-    TearDown();
-    SetUp();
-    InstalleThunderbird();
-    AjouteProfil(kProfilsThunderbird, "a", ExtensionsJson(kIdThunderbird, true));
-    EcrisFichier(enPlace, Paquet(kIdThunderbird, "3.0"));
-    IntegrationThunderbirdWin sansAgent("Thunderbird.Multiversions.x86", nullptr);
-    EXPECT_FALSE(sansAgent.InstalleConnecteur());
-    EXPECT_EQ(LisFichier(enPlace), Paquet(kIdThunderbird, "3.0"));
+// Without a package to copy, the working connector stays, and the cause says
+// why: no package for that version, none in the agent's folder, or one that
+// cannot be read.
+TEST_F(TestsPaquets, SansPaquetAInstallerRienNeChangeEtLaCauseLeDit) {
+    const char* const kPaquet78 =
+        "C:\\Program Files\\Vireline\\Zarozezs\\Thunderbird\\Brevalto.Thunderbird.78+.xpi";
+    const struct {
+        const char* executable;
+        bool agent;
+        const char* paquetInstalle; // written over the agent's package
+        const char* cause;
+    } cas[] = {
+        {"pe/thunderbird-77.0.exe", true, nullptr, "aucun paquet du connecteur pour Thunderbird 77"},
+        {"pe/thunderbird-91.0.exe", false, nullptr,
+         "le paquet du connecteur est introuvable : C:\\Program Files\\Vireline\\Zarozezs\\Thunderbird\\"
+         "Brevalto.Thunderbird.78+.xpi"},
+        {"pe/thunderbird-91.0.exe", true, "pas un zip",
+         "le paquet du connecteur est illisible : C:\\Program Files\\Vireline\\Zarozezs\\Thunderbird\\"
+         "Brevalto.Thunderbird.78+.xpi"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cause);
+        TearDown();
+        SetUp();
+        InstalleThunderbird(c.executable);
+        if (c.agent)
+            InstalleAgent("3.2.0");
+        if (c.paquetInstalle)
+            EcrisFichier(kPaquet78, c.paquetInstalle);
+        AjouteProfil(kProfilsThunderbird, "a", ExtensionsJson(kIdThunderbird, true));
+        const UniChemin enPlace = ExtensionsDe("a") + UniChaine("connecteur-thunderbird@brevalto.com.xpi");
+        EcrisFichier(enPlace, Paquet(kIdThunderbird, "3.0"));
+        IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
+        EXPECT_FALSE(integration.InstalleConnecteur());
+        EXPECT_EQ(LisFichier(enPlace), Paquet(kIdThunderbird, "3.0")) << "the working connector stays";
+        const std::vector<QString> lignes = LignesJournal();
+        ASSERT_GE(lignes.size(), 2u);
+        EXPECT_EQ(std::vector<QString>(lignes.end() - 2, lignes.end()),
+                  (std::vector<QString>{
+                      "IntegrationThunderbird::InstalleConnecteur -  < Thunderbird.Multiversions.x86 >",
+                      QString("\tÉchec : ") + c.cause}));
+    }
 }
 
 TEST_F(TestsPaquets, RetraitDansChaqueProfil) {

@@ -18,4 +18,6 @@ void ProcessusLie::TueTout() {
 void ProcessusLie::setupChildProcess() {
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A starter that ignores broken pipes must not pass that on.
+    ::signal(SIGPIPE, SIG_DFL);
 }

@@ -2,21 +2,16 @@
 // case copies a package with the module's own code into a profile of the
 // machine folder, starts Thunderbird once on that profile, then reads with the
 // module what Thunderbird wrote.
+#include "AvecThunderbirdReel.h"
 #include "BarreComposition.h"
 #include "InstallationAgent.h"
 #include "IntegrationThunderbirdWin.h"
 #include "MachineMozillaDeTest.h"
 #include "PrefsGeneralesQt.h"
-#include "ThunderbirdReel.h"
+#include "Tube.h"
 
 #include <QDir>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,78 +20,19 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const char* const kBouton = "connecteur-thunderbird_brevalto_com-composeAction-toolbarbutton";
 const char* const kFenetreComposition = "chrome://messenger/content/messengercompose/messengercompose.xhtml";
-const char* const kProfil = "essai.default-release";
-// What the module needs to see a profile; Thunderbird takes it for a list of
-// an older schema and rebuilds it.
-const QByteArray kListeAvantThunderbird = R"({"schemaVersion":0,"addons":[]})";
 // The native-messaging host the add-on asks for, and the key the module registers.
 const char* const kHoteNatif = "com.brevalto.vireline";
 
-// The read end of a FIFO made for the test. Opened without waiting, so a writer
-// that opens it later does not block; each read waits on the pipe until a deadline.
-class Tube {
-public:
-    explicit Tube(const QString& chemin) {
-        if (::mkfifo(QFile::encodeName(chemin).constData(), 0600) != 0)
-            throw std::runtime_error("FIFO non créée : " + chemin.toStdString() + " : " +
-                                     std::strerror(errno));
-        descripteur = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descripteur < 0)
-            throw std::runtime_error("FIFO non ouverte : " + chemin.toStdString());
-    }
-    ~Tube() { ::close(descripteur); }
-    Tube(const Tube&) = delete;
-    Tube& operator=(const Tube&) = delete;
-
-    std::string LisLigne(QDeadlineTimer limite) {
-        for (std::size_t fin = lu.find('\n');; fin = lu.find('\n')) {
-            if (fin != std::string::npos) {
-                const std::string ligne = lu.substr(0, fin);
-                lu.erase(0, fin + 1);
-                return ligne;
-            }
-            AttendsOctets(limite);
-        }
-    }
-
-private:
-    void AttendsOctets(QDeadlineTimer limite) {
-        pollfd attente{descripteur, POLLIN, 0};
-        if (::poll(&attente, 1, static_cast<int>(limite.remainingTime())) != 1)
-            throw std::runtime_error("rien n’est venu par la FIFO à temps ; déjà lu : " + lu);
-        char octets[4096];
-        const ssize_t n = ::read(descripteur, octets, sizeof octets);
-        if (n <= 0)
-            throw std::runtime_error("la FIFO a été fermée ; déjà lu : " + lu);
-        lu.append(octets, static_cast<std::size_t>(n));
-    }
-
-    int descripteur = -1;
-    std::string lu;
-};
-
-class TestsThunderbirdReel : public MachineMozillaDeTest {
+class TestsThunderbirdReel : public AvecThunderbirdReel<MachineMozillaDeTest> {
 protected:
-    void SetUp() override {
-        MachineMozillaDeTest::SetUp();
-        if (!ThunderbirdReel::Programme().isEmpty())
-            return;
-        if (qEnvironmentVariableIsSet("CI"))
-            FAIL() << "thunderbird n’est pas installé, et CI exige ces tests (scripts/prepare client-reel)";
-        GTEST_SKIP() << "thunderbird n’est pas installé : scripts/prepare client-reel l’installe";
-    }
-
     // Thunderbird of the version of `pe` installed, the agent's Thunderbird package
     // with these bytes, and a profile for the real client; answers the profile.
     UniChemin PrepareMachine(const char* pe, const char* paquet, const QByteArray& contenu,
                              bool activationAutomatique) {
         InstalleThunderbird(pe);
         EcrisFichier(UniChemin(kConnecteurs) + UniChaine("Thunderbird") + UniChaine(paquet), contenu);
-        const UniChemin profil = AjouteProfil(kProfilsThunderbird, kProfil, kListeAvantThunderbird);
-        ThunderbirdReel::PrepareProfil(Hote(profil), activationAutomatique);
-        return profil;
+        return AjouteProfilReel(activationAutomatique);
     }
     UniChemin PrepareMachine(const char* pe, const char* paquet, bool activationAutomatique) {
         QFile construit(Binaire(QStringLiteral("extension/") + paquet));
@@ -108,13 +44,6 @@ protected:
     static void CopieParLeModule() {
         IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
         ASSERT_TRUE(integration.InstalleConnecteur());
-    }
-    // The add-on's state and its button as the module's verifications read them.
-    static eEtatConnecteur Etat() {
-        return IntegrationThunderbirdWin("Thunderbird.Multiversions.x86", nullptr).DonneEtatConnecteur();
-    }
-    static bool Visible() {
-        return IntegrationThunderbirdWin("Thunderbird.Multiversions.x86", nullptr).ConnecteurEstVisible();
     }
 
     // The host manifest that the module registers for the current user, read as

@@ -1,11 +1,16 @@
 #include "ThunderbirdReel.h"
 
+#include "LancementThunderbird.h"
+#include "RoutinesProcessus.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QTcpServer>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
 
 using nlohmann::json;
 
@@ -14,7 +19,6 @@ namespace {
 // Thunderbird starts in about ten seconds on an idle machine; a loaded build
 // machine can be many times slower.
 constexpr int kLimiteParDemarrage = 180 * 1000;
-const char* const kMaison = "maison";
 
 const char* const kPreferences = R"(// Written by the interop tests.
 // No network: every connection goes to a closed port of this machine.
@@ -33,9 +37,7 @@ user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("mailnews.start_page.enabled", false);
 user_pref("mail.shell.checkDefaultClient", false);
 user_pref("mail.provider.suppress_dialog_on_startup", true);
-// Marionette on a free port, said on the standard output; the script errors of
-// every process, the add-ons' included, on the error output.
-user_pref("marionette.port", 0);
+// The script errors of every process, the add-ons' included, on the error output.
 user_pref("browser.dom.window.dump.enabled", true);
 // A POP account that is never checked, and the local folders.
 user_pref("mail.accountmanager.accounts", "account1,account2");
@@ -59,29 +61,6 @@ user_pref("mail.server.server2.type", "none");
 user_pref("mail.server.server2.userName", "nobody");
 )";
 
-// Everything Thunderbird, GTK and their libraries write outside the profile
-// goes to the private folder; no display, no D-Bus.
-QProcessEnvironment EnvironnementPrive(const QString& dossier) {
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM"})
-        environnement.remove(nom);
-    const std::pair<const char*, const char*> dossiers[] = {{"HOME", kMaison},
-                                                            {"TMPDIR", "tmp"},
-                                                            {"XDG_CONFIG_HOME", "config"},
-                                                            {"XDG_CACHE_HOME", "cache"},
-                                                            {"XDG_DATA_HOME", "donnees"},
-                                                            {"XDG_RUNTIME_DIR", "execution"}};
-    for (const auto& [nom, sousDossier] : dossiers) {
-        const QString chemin = dossier + QLatin1Char('/') + sousDossier;
-        QDir().mkpath(chemin);
-        environnement.insert(nom, chemin);
-    }
-    QFile::setPermissions(dossier + "/execution",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    environnement.insert("MOZ_CRASHREPORTER_DISABLE", "1");
-    return environnement;
-}
-
 QString DossierPrive() {
     QDir().mkpath(QStringLiteral(DOSSIER_CLIENT_REEL));
     return QStringLiteral(DOSSIER_CLIENT_REEL "/thunderbird-XXXXXX");
@@ -90,11 +69,21 @@ QString DossierPrive() {
 } // namespace
 
 QString ThunderbirdReel::Programme() {
-    return QStandardPaths::findExecutable(QStringLiteral("thunderbird"));
+    return LancementThunderbird::Programme();
 }
 
-void ThunderbirdReel::PrepareProfil(const QString& profil, bool activationAutomatique) {
-    QByteArray texte = kPreferences;
+quint16 ThunderbirdReel::PortLibre() {
+    QTcpServer serveur;
+    if (!serveur.listen(QHostAddress::LocalHost))
+        throw std::runtime_error("aucun port libre : " + serveur.errorString().toStdString());
+    return serveur.serverPort();
+}
+
+void ThunderbirdReel::PrepareProfil(const QString& profil, bool activationAutomatique,
+                                    quint16 portMarionette) {
+    // Marionette says its port on the standard output, also when it is chosen here.
+    QByteArray texte =
+        kPreferences + QStringLiteral("user_pref(\"marionette.port\", %1);\n").arg(portMarionette).toUtf8();
     if (activationAutomatique)
         texte += "user_pref(\"extensions.autoDisableScopes\", 0);\n";
     QFile fichier(profil + "/user.js");
@@ -104,30 +93,71 @@ void ThunderbirdReel::PrepareProfil(const QString& profil, bool activationAutoma
 
 ThunderbirdReel::ThunderbirdReel(const QString& profil, const QStringList& arguments)
     : limite(kLimiteParDemarrage), dossierPrive(DossierPrive()) {
+    VerifieDossierPrive();
+    LancementThunderbird::Demarre(processus, dossierPrive.path(), profil, arguments);
+}
+
+ThunderbirdReel::ThunderbirdReel(const QString& profil, const UniChemin& executable, quint16 portMarionette)
+    : limite(kLimiteParDemarrage), dossierPrive(DossierPrive()), portAttendu(portMarionette) {
+    VerifieDossierPrive();
+    sortieEnveloppe =
+        std::make_unique<Tube>(dossierPrive.filePath(QLatin1String(LancementThunderbird::kCordon)));
+    if (!RoutinesProcessus::MetsProgramme(
+            executable,
+            {QStringLiteral(ENVELOPPE_THUNDERBIRD), executable.DonneQString(), dossierPrive.path(), profil}))
+        throw std::runtime_error("programmes.json non écrit pour " + executable.DonneQString().toStdString());
+}
+
+// Closing the FIFO makes the wrapper kill Thunderbird and end; it holds its
+// lock until then. A wrapper started later finds the lock taken, or the FIFO
+// without a reader, and starts nothing.
+ThunderbirdReel::~ThunderbirdReel() {
+    if (!sortieEnveloppe)
+        return;
+    sortieEnveloppe.reset();
+    const QByteArray verrou =
+        QFile::encodeName(dossierPrive.filePath(QLatin1String(LancementThunderbird::kVerrouEnveloppe)));
+    const int descripteur = ::open(verrou.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descripteur >= 0) {
+        ::flock(descripteur, LOCK_EX);
+        ::close(descripteur);
+    }
+}
+
+void ThunderbirdReel::VerifieDossierPrive() const {
     if (!dossierPrive.isValid())
         throw std::runtime_error("dossier privé de Thunderbird non créé : " +
                                  dossierPrive.errorString().toStdString());
-    processus.setProcessEnvironment(EnvironnementPrive(dossierPrive.path()));
-    processus.setStandardErrorFile(dossierPrive.filePath(QStringLiteral("erreurs.txt")));
-    processus.start(Programme(), QStringList{"--headless", "--marionette", "-remote-allow-system-access",
-                                             "-no-remote", "-profile", profil} +
-                                     arguments);
-    if (!processus.waitForStarted(static_cast<int>(limite.remainingTime())))
-        throw std::runtime_error("Thunderbird n’a pas démarré : " + processus.errorString().toStdString());
+}
+
+bool ThunderbirdReel::LisSortie() {
+    if (sortieEnveloppe) {
+        const std::string lu = sortieEnveloppe->Lis(limite);
+        sortie += QString::fromStdString(lu);
+        return !lu.empty();
+    }
+    if (!processus.waitForReadyRead(static_cast<int>(limite.remainingTime())))
+        return false;
+    sortie += QString::fromUtf8(processus.readAllStandardOutput());
+    return true;
 }
 
 quint16 ThunderbirdReel::AttendsPortMarionette() {
     static const QRegularExpression annonce(QStringLiteral("Listening on port (\\d+)"));
     for (;;) {
         const QRegularExpressionMatch trouve = annonce.match(sortie);
-        if (trouve.hasMatch())
-            return trouve.captured(1).toUShort();
-        if (!processus.waitForReadyRead(static_cast<int>(limite.remainingTime())))
-            throw std::runtime_error((processus.state() == QProcess::NotRunning
-                                          ? "Thunderbird s’est arrêté sans ouvrir Marionette"
-                                          : "Thunderbird n’a pas ouvert Marionette à temps") +
+        if (trouve.hasMatch()) {
+            const quint16 port = trouve.captured(1).toUShort();
+            if (portAttendu != 0 && port != portAttendu)
+                throw std::runtime_error("Marionette écoute sur le port " + std::to_string(port) +
+                                         " au lieu de celui de user.js, " + std::to_string(portAttendu));
+            return port;
+        }
+        if (!LisSortie())
+            throw std::runtime_error((limite.hasExpired()
+                                          ? "Thunderbird n’a pas ouvert Marionette à temps"
+                                          : "Thunderbird s’est arrêté sans ouvrir Marionette") +
                                      std::string(" ; sortie : ") + sortie.toStdString());
-        sortie += QString::fromUtf8(processus.readAllStandardOutput());
     }
 }
 
@@ -159,20 +189,42 @@ json ThunderbirdReel::Commande(const std::string& nom, const json& parametres) {
     }
 }
 
+int ThunderbirdReel::AttendsFinEnveloppe() {
+    static const QRegularExpression fin(
+        QStringLiteral("^%1(-?\\d+)$").arg(LancementThunderbird::kFinEnveloppe),
+        QRegularExpression::MultilineOption);
+    for (;;) {
+        const QRegularExpressionMatch trouve = fin.match(sortie);
+        if (trouve.hasMatch())
+            return trouve.captured(1).toInt();
+        if (!LisSortie())
+            throw std::runtime_error(std::string(limite.hasExpired()
+                                                     ? "Thunderbird ne s’est pas arrêté à temps"
+                                                     : "l’enveloppe de Thunderbird a fini sans "
+                                                       "dire comment il s’est arrêté") +
+                                     " ; sortie : " + sortie.right(4000).toStdString());
+    }
+}
+
 void ThunderbirdReel::Quitte() {
     Commande("Marionette:Quit", {{"flags", json::array({"eAttemptQuit"})}});
-    if (!processus.waitForFinished(static_cast<int>(limite.remainingTime())))
-        throw std::runtime_error("Thunderbird ne s’est pas arrêté à temps");
-    if (processus.exitStatus() != QProcess::NormalExit || processus.exitCode() != 0)
-        throw std::runtime_error("Thunderbird s’est arrêté avec le code " +
-                                 std::to_string(processus.exitCode()));
+    int code = -1;
+    if (sortieEnveloppe) {
+        code = AttendsFinEnveloppe();
+    } else {
+        if (!processus.waitForFinished(static_cast<int>(limite.remainingTime())))
+            throw std::runtime_error("Thunderbird ne s’est pas arrêté à temps");
+        code = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
+    }
+    if (code != 0)
+        throw std::runtime_error("Thunderbird s’est arrêté avec le code " + std::to_string(code));
 }
 
 QString ThunderbirdReel::Erreurs() const {
-    QFile fichier(dossierPrive.filePath(QStringLiteral("erreurs.txt")));
+    QFile fichier(LancementThunderbird::FichierErreurs(dossierPrive.path()));
     return fichier.open(QIODevice::ReadOnly) ? QString::fromUtf8(fichier.readAll()) : QString();
 }
 
 QString ThunderbirdReel::Maison() const {
-    return dossierPrive.filePath(QLatin1String(kMaison));
+    return LancementThunderbird::Maison(dossierPrive.path());
 }
