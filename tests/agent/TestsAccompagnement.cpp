@@ -131,9 +131,9 @@ protected:
     }
 
     // The agent at a terminal, one screen at a time.
-    class Session {
+    class Dialogue {
     public:
-        Session(const TestsAccompagnement& test, const QStringList& arguments) : langue(test.L()) {
+        Dialogue(const TestsAccompagnement& test, const QStringList& arguments) : langue(test.L()) {
             QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
             environnement.remove("VIRELINE_MACHINE");
             agent.setProcessEnvironment(environnement);
@@ -143,7 +143,7 @@ protected:
                                     Binaire("libZarozezThunderbird.so"), "--langue", langue.code} +
                             arguments);
         }
-        ~Session() {
+        ~Dialogue() {
             if (agent.state() != QProcess::NotRunning) {
                 agent.kill();
                 agent.waitForFinished();
@@ -175,34 +175,34 @@ protected:
     };
 
     // From the activation step's first question until the add-on is enabled.
-    void ActiveApresContinuer(Session& session, const Client& client, const std::string& ecran) const {
+    void ActiveApresContinuer(Dialogue& dialogue, const Client& client, const std::string& ecran) const {
         EXPECT_THAT(ecran, HasSubstr(Ligne(client, 5, L().activation, L().inachevee)));
         EXPECT_THAT(ecran, HasSubstr(Page(L().pageContinuer, client)));
         EXPECT_THAT(ecran, HasSubstr(L().boutonsContinuer));
         // "Continuer" starts the client, which lists the add-on, disabled, a
         // second later: the step waits for it and asks again, now that it is open.
-        session.Repond("1");
-        const std::string ouvert = session.Ecran();
+        dialogue.Repond("1");
+        const std::string ouvert = dialogue.Ecran();
         EXPECT_THAT(ouvert, StartsWith(Ligne(client, 5, L().activation, L().inachevee)));
         EXPECT_THAT(ouvert, HasSubstr(Page(L().pageOuvert, client)));
         EXPECT_THAT(ouvert, HasSubstr(L().boutonsReessayer));
         Agis(client, {"active", client.identifiant});
-        session.Repond("1");
+        dialogue.Repond("1");
     }
 
     // The user has the client open; the removal asks to close it.
     void Retire(const Client& client) const {
         Agis(client, {"demarre"});
-        Session session(*this, {"remove", client.nom});
-        const std::string ecran = session.Ecran();
+        Dialogue dialogue(*this, {"remove", client.nom});
+        const std::string ecran = dialogue.Ecran();
         EXPECT_THAT(ecran, HasSubstr(Ligne(client, 1, L().fermeture, L().inachevee, false)));
         EXPECT_THAT(ecran, HasSubstr(L().boutonsRetrait));
         Agis(client, {"quitte"});
-        session.Repond("1");
-        const auto [fin, code] = session.Fin();
+        dialogue.Repond("1");
+        const auto [fin, code] = dialogue.Fin();
         EXPECT_EQ(fin, Ligne(client, 1, L().fermeture, L().fait, false) +
                            Ligne(client, 2, L().retrait, L().fait, false) + L().retire);
-        EXPECT_EQ(code, 0) << session.Tout();
+        EXPECT_EQ(code, 0) << dialogue.Tout();
         EXPECT_EQ(Etat(client), "not-added");
     }
 
@@ -224,31 +224,31 @@ protected:
 TEST_P(TestsAccompagnement, LAjoutDeThunderbirdAboutitSansBoucleEtLeRetraitAussi) {
     const Client& tb = kThunderbird;
     {
-        Session session(*this, {"add", tb.nom});
-        ActiveApresContinuer(session, tb, session.Ecran());
-        std::string ecran = session.Ecran();
+        Dialogue dialogue(*this, {"add", tb.nom});
+        ActiveApresContinuer(dialogue, tb, dialogue.Ecran());
+        std::string ecran = dialogue.Ecran();
         EXPECT_THAT(ecran, StartsWith(Ligne(tb, 5, L().activation, L().fait) +
                                       Ligne(tb, 6, L().affichage, L().inachevee)));
 
         Agis(tb, {"desactive", tb.identifiant});
         Agis(tb, {"ecrit"});
         Agis(tb, {"quitte"});
-        session.Repond("1");
-        ecran = session.Ecran();
+        dialogue.Repond("1");
+        ecran = dialogue.Ecran();
         EXPECT_THAT(ecran,
                     StartsWith(Ligne(tb, 6, L().affichage, L().inachevee) + L().verificationActivation +
                                Ligne(tb, 5, L().activation, L().inachevee)));
-        ActiveApresContinuer(session, tb, ecran);
-        ecran = session.Ecran();
+        ActiveApresContinuer(dialogue, tb, ecran);
+        ecran = dialogue.Ecran();
         EXPECT_THAT(ecran, StartsWith(Ligne(tb, 5, L().activation, L().fait) +
                                       Ligne(tb, 6, L().affichage, L().inachevee)));
 
         Agis(tb, {"ecrit"});
         Agis(tb, {"quitte"});
-        session.Repond("1");
-        const auto [fin, code] = session.Fin();
+        dialogue.Repond("1");
+        const auto [fin, code] = dialogue.Fin();
         EXPECT_EQ(fin, Ligne(tb, 6, L().affichage, L().fait) + L().ajoute);
-        EXPECT_EQ(code, 0) << session.Tout();
+        EXPECT_EQ(code, 0) << dialogue.Tout();
         EXPECT_EQ(Etat(tb), "added");
     }
     Retire(tb);
@@ -257,13 +257,13 @@ TEST_P(TestsAccompagnement, LAjoutDeThunderbirdAboutitSansBoucleEtLeRetraitAussi
 TEST_P(TestsAccompagnement, LAjoutDePostboxAboutitApresContinuerActivationEtReessayerEtLeRetraitAussi) {
     const Client& pb = kPostbox;
     {
-        Session session(*this, {"add", pb.nom});
-        ActiveApresContinuer(session, pb, session.Ecran());
-        const auto [fin, code] = session.Fin();
+        Dialogue dialogue(*this, {"add", pb.nom});
+        ActiveApresContinuer(dialogue, pb, dialogue.Ecran());
+        const auto [fin, code] = dialogue.Fin();
         EXPECT_EQ(fin, Ligne(pb, 5, L().activation, L().fait) + L().ajoute);
-        EXPECT_EQ(code, 0) << session.Tout();
+        EXPECT_EQ(code, 0) << dialogue.Tout();
         // What Postbox printed went nowhere near the agent's terminal.
-        EXPECT_THAT(session.Tout(), Not(HasSubstr("Postbox est ouvert\n")));
+        EXPECT_THAT(dialogue.Tout(), Not(HasSubstr("Postbox est ouvert\n")));
         EXPECT_EQ(Etat(pb), "added");
     }
     Retire(pb);
