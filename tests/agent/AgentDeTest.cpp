@@ -21,12 +21,13 @@ void AgentDeTest::PrepareThunderbird() const {
     AjouteProfil(kProfilsThunderbird, kProfilDeux, sansConnecteur);
 }
 
+QByteArray AgentDeTest::XulstoreAvecBouton() {
+    return R"({"chrome://messenger/content/messengercompose/messengercompose.xhtml":{"composeToolbar2":)"
+           R"({"currentset":"button-send,connecteur-thunderbird_brevalto_com-composeAction-toolbarbutton"}}})";
+}
+
 void AgentDeTest::ActiveConnecteurDansProfils(bool boutonAffiche) const {
-    const QByteArray xulstore =
-        boutonAffiche
-            ? R"({"chrome://messenger/content/messengercompose/messengercompose.xhtml":{"composeToolbar2":)"
-              R"({"currentset":"button-send,connecteur-thunderbird_brevalto_com-composeAction-toolbarbutton"}}})"
-            : QByteArray();
+    const QByteArray xulstore = boutonAffiche ? XulstoreAvecBouton() : QByteArray();
     for (const char* profil : {kProfilUn, kProfilDeux})
         AjouteProfil(kProfilsThunderbird, profil, ExtensionsJson(kIdThunderbird, true), xulstore);
 }

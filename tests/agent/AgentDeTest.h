@@ -31,6 +31,8 @@ protected:
     // add-on active in each profile), and once its button shows on the compose
     // toolbar.
     void ActiveConnecteurDansProfils(bool boutonAffiche) const;
+    // "xulstore.json" with the connector's button on the compose toolbar.
+    static QByteArray XulstoreAvecBouton();
     // A resource of the agent: its own (Brevalto) or the common one.
     void EcrisRessource(const char* nom, const QByteArray& contenu, bool specifique = true) const;
 

@@ -76,11 +76,7 @@ protected:
         const bool copie = etat != NonAjoute;
         const QByteArray extensions = copie ? ExtensionsJson(client.module, etat != AjoutInacheve)
                                             : R"({"schemaVersion":35,"addons":[]})";
-        const QByteArray xulstore =
-            client.bouton && etat == Ajoute
-                ? R"({"chrome://messenger/content/messengercompose/messengercompose.xhtml":{"composeToolbar2":)"
-                  R"({"currentset":"button-send,connecteur-thunderbird_brevalto_com-composeAction-toolbarbutton"}}})"
-                : QByteArray();
+        const QByteArray xulstore = client.bouton && etat == Ajoute ? XulstoreAvecBouton() : QByteArray();
         AjouteProfil(client.profils, "p.default", extensions, xulstore);
         if (copie) {
             EcrisExtension(client.profils,
