@@ -9,6 +9,7 @@
 #include "DocumentHtml.h"
 #include "EtatIntegration.h"
 #include "ExecutionIntegration.h"
+#include "FichiersHote.h"
 #include "Impression.h"
 #include "ImpressionJson.h"
 #include "JournalAgent.h"
@@ -18,6 +19,7 @@
 #include "Processus.h"
 #include "ReglagesMachine.h"
 #include "RenduTerminal.h"
+#include "RestaurationMachine.h"
 #include "RoutinesConnexionVireline.h"
 #include "RoutinesFichier.h"
 #include "ServiceHoteAgent.h"
@@ -72,6 +74,22 @@ std::string Prefixe() {
 // How long a command waits for another one on the same machine to end.
 constexpr int kAttenteAutreCommandeMs = 5000;
 
+// New files of a replace that a killed command never renamed: once this
+// command holds the machine, no command of the agent writes them any more.
+void EnleveTemporaires(std::ostream& erreurs) {
+    const QString machine = Machine::Dossier();
+    for (const QString& dossier :
+         {machine, machine + QStringLiteral("/registre"), Machine::DossierAgent(),
+          machine + QStringLiteral("/copies"), machine + QStringLiteral("/copies/registre"),
+          machine + QStringLiteral("/copies/agent")}) {
+        for (const QString& nom : FichiersHote::NettoieTemporaires(dossier))
+            erreurs << TexteAgent("Fichier temporaire abandonné enlevé : %1")
+                           .arg(dossier + QLatin1Char('/') + nom)
+                           .toStdString()
+                    << '\n';
+    }
+}
+
 bool ChangeLaMachine(const LigneDeCommande& ligne) {
     return ligne.commande == QLatin1String("add") || ligne.commande == QLatin1String("remove") ||
            ligne.commande == QLatin1String("lift");
@@ -122,6 +140,11 @@ CodeSortie Agent::Commande(const LigneDeCommande& ligne) {
         return Auxiliaire(ligne);
     VerrouFichier machine(Machine::Dossier(), VerrouFichier::Dossier);
     PrendsMachine(machine);
+    EnleveTemporaires(erreurs);
+    if (ligne.commande == QLatin1String("restore")) {
+        DebuteCommande(ligne);
+        return RestaurationMachine::Restaure(sortie);
+    }
     if (ligne.commande == QLatin1String("journal")) {
         GardeLangue(ligne);
         JournalAgent::Affiche(sortie, erreurs, ligne.derniereExecution);
@@ -178,6 +201,8 @@ CodeSortie Agent::CommandeDuModule(const LigneDeCommande& ligne) {
     ServiceHoteAgent service(
         ParametresAuxiliaire{QCoreApplication::applicationFilePath(), argumentsAuxiliaire}, erreurs);
     const CatalogueIntegrations integrations(module.DonneListeIntegrationsLogiciels(), &service);
+    if (ChangeLaMachine(ligne))
+        VerificationMachine::VerifieMarqueursEcrits();
     if (ligne.commande == QLatin1String("list"))
         return Liste(ligne, integrations);
     if (ligne.commande == QLatin1String("diagnostic"))
@@ -282,6 +307,7 @@ CodeSortie Agent::Utilisation(const LigneDeCommande& ligne, IIntegrationLogiciel
 CodeSortie Agent::Leve(IIntegrationLogiciel& integration) {
     const bool abandonnee = integration.EstIntegrationAbandonnee();
     integration.MetsIntegrationAbandonnee(false);
+    VerificationMachine::VerifieMarqueursEcrits();
     sortie << (abandonnee ? TexteAgent("L’intégration %1 n’est plus abandonnée.")
                           : TexteAgent("L’intégration %1 n’était pas abandonnée."))
                   .arg(integration.DonneNomAffichage().DonneQString())

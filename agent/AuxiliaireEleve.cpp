@@ -32,10 +32,17 @@ nlohmann::json Refus(const char* raison, const std::string& premier, const std::
 AuxiliaireEleve::AuxiliaireEleve(const CatalogueIntegrations& integrations_) : integrations(integrations_) {}
 
 void AuxiliaireEleve::Sers(std::istream& entree, std::ostream& sortie) {
-    sortie << kPret << std::endl;
+    // An answer that cannot be written ends the helper: the agent sees its end at
+    // once, instead of waiting for a reply that will never come.
+    if (!(sortie << kPret << std::endl))
+        return;
     std::string ligne;
-    while (std::getline(entree, ligne))
-        sortie << Traite(ligne).dump() << std::endl;
+    while (std::getline(entree, ligne)) {
+        if (!(sortie << Traite(ligne).dump() << std::endl)) {
+            Journalise("réponse impossible à transmettre ; l’auxiliaire s’arrête");
+            return;
+        }
+    }
 }
 
 nlohmann::json AuxiliaireEleve::Traite(const std::string& ligne) {
@@ -87,7 +94,11 @@ nlohmann::json AuxiliaireEleve::EffectueEtape(const std::string& idEtape) {
 }
 
 nlohmann::json AuxiliaireEleve::EffectuePrerequis(IIntegrationLogiciel& integration, bool ajout) {
-    const bool reussis = ajout ? integration.InstallePrerequis() : integration.DesinstallePrerequis();
+    bool reussis = ajout ? integration.InstallePrerequis() : integration.DesinstallePrerequis();
+    // A marker this helper could not set, even while it built its integrations,
+    // may have made the module skip the work: the stand-in journaled the cause,
+    // which the agent shows.
+    reussis = reussis && PseudoPrefsVireline::EcrituresRefusees() == 0;
     Journalise(std::string(ajout ? "prérequis d’ajout de " : "prérequis de retrait de ") +
                integration.DonneIdentifiant().PreteCString() + (reussis ? " effectués" : " inachevés"));
     return Reponse(reussis);
@@ -101,9 +112,11 @@ nlohmann::json AuxiliaireEleve::EffectuePrerequisDemandes(IIntegrationLogiciel& 
         return EffectuePrerequis(integration, false);
     const std::string marqueur = "zarozezs." + integration.DonneIdentifiant().PreteCString() + ".IC";
     const bool enCours = PseudoPrefsVireline::DonneValeurPrefBooleen(marqueur, false);
-    PseudoPrefsVireline::EcrisValeurPrefBooleen(marqueur, false);
+    if (!PseudoPrefsVireline::EcrisValeurPrefBooleen(marqueur, false))
+        return Reponse(false);
     const nlohmann::json reponse = EffectuePrerequis(integration, true);
-    PseudoPrefsVireline::EcrisValeurPrefBooleen(marqueur, enCours);
+    if (!PseudoPrefsVireline::EcrisValeurPrefBooleen(marqueur, enCours))
+        return Reponse(false);
     return reponse;
 }
 

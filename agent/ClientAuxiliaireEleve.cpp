@@ -14,7 +14,12 @@ constexpr int kAttenteFinMs = 10000;
 } // namespace
 
 ClientAuxiliaireEleve::ClientAuxiliaireEleve(const ParametresAuxiliaire& parametres_, std::ostream& erreurs_)
-    : parametres(parametres_), erreurs(erreurs_) {}
+    : parametres(parametres_), erreurs(erreurs_) {
+    QObject::connect(&processus, &QProcess::errorOccurred, [this](QProcess::ProcessError erreur) {
+        if (erreur == QProcess::WriteError)
+            ecritureRatee = true;
+    });
+}
 
 ClientAuxiliaireEleve::~ClientAuxiliaireEleve() {
     if (processus.state() == QProcess::NotRunning)
@@ -58,7 +63,19 @@ std::string ClientAuxiliaireEleve::Echange(const std::string& ligne) {
         pret = false;
         return {};
     }
+    // A request that does not reach the helper would be waited for in vain.
     processus.write(QByteArray::fromStdString(ligne + '\n'));
+    const bool ecrite = processus.waitForBytesWritten(parametres.delaiReponseMs) ||
+                        (processus.bytesToWrite() == 0 && !ecritureRatee);
+    if (!ecrite) {
+        erreurs << TexteAgent(
+                       "Auxiliaire élevé : la requête n’a pas pu lui être transmise (%1) ; il est arrêté")
+                       .arg(processus.errorString())
+                       .toStdString()
+                << '\n';
+        Arrete();
+        return {};
+    }
     std::string reponse;
     if (LisLigne(reponse, parametres.delaiReponseMs))
         return reponse;

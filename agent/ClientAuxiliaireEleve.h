@@ -47,4 +47,6 @@ private:
     QProcess processus;
     QByteArray recu;
     bool pret = false;
+    // The pipe to the helper refused a write: the request is lost.
+    bool ecritureRatee = false;
 };

@@ -1,9 +1,11 @@
 #include "DocumentHtml.h"
 
 #include "ErreurAgent.h"
+#include "FichiersHote.h"
 #include "TexteAgent.h"
 #include "Traductions.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cmark.h>
 #include <cstdlib>
@@ -22,10 +24,8 @@ section { border-top: 1px solid #ddd; margin-top: 2em; }
           margin-right: 0.5em; background: #f6f6f6; }
 )";
 
-[[noreturn]] void Refuse(const QString& fichier, const QSaveFile& sauvegarde) {
-    throw ErreurAgent(TexteAgent("impossible d’écrire la page : %1 (%2)")
-                          .arg(fichier, sauvegarde.errorString())
-                          .toStdString());
+[[noreturn]] void Refuse(const QString& fichier, const QString& raison) {
+    throw ErreurAgent(TexteAgent("impossible d’écrire la page : %1 (%2)").arg(fichier, raison).toStdString());
 }
 
 } // namespace
@@ -90,14 +90,14 @@ std::vector<cmark_node*> DocumentHtml::Noeuds(cmark_node* document, int type) {
 void DocumentHtml::VerifieEcriture(const QString& fichier) {
     QSaveFile essai(fichier);
     if (!essai.open(QIODevice::WriteOnly))
-        Refuse(fichier, essai);
+        Refuse(fichier, essai.errorString());
     essai.cancelWriting();
 }
 
 void DocumentHtml::Ecris(const QString& fichier, const std::string& html) {
-    const QByteArray octets = QByteArray::fromStdString(html);
-    QSaveFile sauvegarde(fichier);
-    if (!sauvegarde.open(QIODevice::WriteOnly) || sauvegarde.write(octets) != octets.size() ||
-        !sauvegarde.commit())
-        Refuse(fichier, sauvegarde);
+    // The user's own file: a link the user made there is followed, as a shell's redirection does.
+    const QFileInfo info(fichier);
+    const QString cible = info.isSymLink() ? info.symLinkTarget() : fichier;
+    if (QString raison; !FichiersHote::Remplace(cible, QByteArray::fromStdString(html), raison))
+        Refuse(fichier, raison);
 }

@@ -3,6 +3,7 @@
 #include "DocumentHtml.h"
 #include "JournalAbs.h"
 #include "TexteAgent.h"
+#include "VerificationMachine.h"
 
 #include <algorithm>
 
@@ -227,6 +228,8 @@ bool ExecutionIntegration::EstFaite(UniChaine& message) {
     bool elevationRequise = false;
     const bool faite = ajout ? integration.EstIntegrationInstallee(message, elevationRequise)
                              : integration.EstIntegrationDesinstallee(message, elevationRequise);
+    // A check that could not set its marker answers as if a run had been interrupted.
+    VerificationMachine::VerifieMarqueursEcrits();
     if (!faite && elevationRequise)
         message += UniChaine(TexteAgent(" (droits d’administrateur requis)"));
     return faite;

@@ -7,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -55,9 +54,9 @@ QString ImagesMachine::Ecris(const QString& nom, const QString& urlDonnees, QStr
         erreur = FichiersHote::VerifieFichierMachine(chemin);
     if (!erreur.isEmpty())
         return {};
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(png) != png.size() || !fichier.commit()) {
-        erreur = fichier.errorString();
+    QString raison;
+    if (!FichiersHote::Remplace(chemin, png, raison)) {
+        erreur = raison;
         return {};
     }
     return chemin;

@@ -128,6 +128,15 @@ const std::vector<Commande>& Commandes() {
          A_TRADUIRE("Une intégration abandonnée après une exécution interrompue redevient utilisable."),
          {},
          true},
+        {"restore",
+         "",
+         A_TRADUIRE("remet la dernière copie saine de chaque fichier abîmé de la machine"),
+         A_TRADUIRE("Chaque ruche du registre et chaque fichier de l’agent (pseudo-préférences, réglages, "
+                    "bureau) est gardé, après chaque écriture, en une copie sous copies/ dans le dossier de "
+                    "la machine. Un fichier vide, tronqué ou illisible est remplacé par sa copie quand elle "
+                    "est saine ; la commande dit ce qu’elle a remis, et sort avec le code 1 quand un fichier "
+                    "abîmé n’a pas de copie saine."),
+         {}},
         {"help",
          A_TRADUIRE("[COMMANDE]"),
          A_TRADUIRE("affiche l’aide générale, ou celle d’une commande"),

@@ -16,4 +16,10 @@ void Verifie();
 // could not be noticed when it is interrupted. The store is saved again as it is.
 void VerifieMarqueurs();
 
+// The module sets its run markers without looking at the answer: throws
+// ErreurAgent (exit code 2) with the cause when the store refused a write in this
+// process, so that the command stops before it does or says anything more on a
+// wrong marker.
+void VerifieMarqueursEcrits();
+
 } // namespace VerificationMachine

@@ -22,10 +22,11 @@ bool AnalyseJson(const QString& chemin) {
     return !document.is_discarded();
 }
 
+// A hive not written yet is an empty registry, as the agent reads it.
 bool AnalyseRegedit(const QString& chemin, const QString& nomRacine) {
     CleRegistre racine(nomRacine);
     FormatRegedit::ErreurLecture erreur;
-    return FormatRegedit::Lis(Lis(chemin), nomRacine, racine, erreur);
+    return !QFile::exists(chemin) || FormatRegedit::Lis(Lis(chemin), nomRacine, racine, erreur);
 }
 
 bool LisManifestePaquet(const QString& chemin) {

@@ -133,6 +133,7 @@ protected:
 
 private:
     bool PeutCommencer();
+    bool PoseMarqueurEnCours();
     bool PeutVerifier(const char* ligneInterruption);
     bool DonneMarqueur(const char* nom);
     void MetsMarqueur(const char* nom, bool valeur);

@@ -49,12 +49,23 @@ bool ImplIntegrationLogiciel::PeutVerifier(const char* ligneInterruption) {
     return true;
 }
 
+// Sets the "in progress" marker and reads it back: work done without it would
+// go unnoticed if it were interrupted.
+bool ImplIntegrationLogiciel::PoseMarqueurEnCours() {
+    MetsInitialisationEnCours(true);
+    if (EstVersionIndefinie() || EstInitialisationEnCours())
+        return true;
+    EcritJournal("\tÉchec : le marqueur d’exécution ne peut pas être posé ; rien n’est fait", true, true);
+    return false;
+}
+
+// Prerequisites performed without their marker would go unnoticed if
+// interrupted: without it, nothing is done, and the run fails.
 bool ImplIntegrationLogiciel::InstallePrerequis() {
     EcritJournal("InstallePrerequis - debut < " + identifiant + ">", true, true);
     bool resultat = true;
     if (PeutCommencer()) {
-        MetsInitialisationEnCours(true);
-        resultat = EffectuePrerequis(ListeEtapes(etapesAjout));
+        resultat = PoseMarqueurEnCours() && EffectuePrerequis(ListeEtapes(etapesAjout));
         MetsInitialisationEnCours(false);
     }
     EcritJournal("InstallePrerequis - fin < " + identifiant + ">", true, true);

@@ -105,18 +105,18 @@ bool LisBooleenMozilla(const nlohmann::json& objet, const char* cle) {
     return valeur->get<bool>(); // throws for any other type
 }
 
-bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets, RoutinesFichier::Attente attente) {
+bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets) {
     RoutinesFichier::EmpreinteFichier empreinte;
     QByteArray enPlace;
     if (RoutinesFichier::DonneEmpreinte(cible, empreinte) && empreinte.taille == octets.size() &&
         RoutinesFichier::LisOctets(cible, enPlace) && enPlace == octets)
         return true;
-    return RoutinesFichier::EcrisOctets(cible, octets, attente);
+    return RoutinesFichier::EcrisOctets(cible, octets);
 }
 
-bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible, RoutinesFichier::Attente attente) {
+bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible) {
     QByteArray octets;
-    return RoutinesFichier::LisOctets(source, octets) && EcrisSiDifferent(cible, octets, attente);
+    return RoutinesFichier::LisOctets(source, octets) && EcrisSiDifferent(cible, octets);
 }
 
 std::string LisTexteUtf8(const UniChemin& fichier) {

@@ -36,11 +36,9 @@ bool LisBooleenMozilla(const nlohmann::json& objet, const char* cle);
 // Writes the bytes at `cible` unless it holds these very bytes already: a
 // rewrite would change nothing but cost a write and a sync. False when the
 // write fails (journaled as RoutinesFichier::EcrisOctets does).
-bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets,
-                      RoutinesFichier::Attente attente = RoutinesFichier::JusquAuDisque);
+bool EcrisSiDifferent(const UniChemin& cible, const QByteArray& octets);
 // Copies a file the same way; false when the source cannot be read or the write fails.
-bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible,
-                       RoutinesFichier::Attente attente = RoutinesFichier::JusquAuDisque);
+bool CopieSiDifferente(const UniChemin& source, const UniChemin& cible);
 
 // The whole text of a file of the machine as UTF-8; throws
 // ziv::exceptions::OuvertureEchouee when it cannot be opened.

@@ -70,10 +70,8 @@ UniChaine IntegrationMozilla::DonneVersionEntree(const UniChemin& profil, const 
         const UniChemin chemin = entree + UniChaine(fichier);
         if (!RoutinesFichier::FichierExiste(chemin))
             continue;
-        CopieSiDifferente(chemin,
-                          DonneCheminCopieDiagnostic(profil.DonneDernierComposantChemin(), nom) +
-                              UniChaine(fichier),
-                          RoutinesFichier::SansAttendre);
+        CopieSiDifferente(chemin, DonneCheminCopieDiagnostic(profil.DonneDernierComposantChemin(), nom) +
+                                      UniChaine(fichier));
         return DonneVersionInstallRdf(chemin, json);
     }
     return UniChaine();

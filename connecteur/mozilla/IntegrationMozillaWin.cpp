@@ -62,8 +62,6 @@ void IntegrationMozillaWin::DonneDiagnostic(DiagnosticDeBase& diagnostic) {
         if (!RoutinesFichier::FichierExiste(cibleProfil))
             ziv::CreeDossier(cibleProfil, true);
         // Both lists of integrations give their diagnostic: the second copy finds the first.
-        // A copy for the report, made again at every run: not waited on to reach the disk.
-        CopieSiDifferente(reglages, cibleProfil + UniChaine("extensions.json"),
-                          RoutinesFichier::SansAttendre);
+        CopieSiDifferente(reglages, cibleProfil + UniChaine("extensions.json"));
     }
 }

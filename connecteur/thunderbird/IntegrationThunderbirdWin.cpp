@@ -69,10 +69,12 @@ bool IntegrationThunderbirdWin::InstalleClientNatif(bool pourTousLesUtilisateurs
     if (pourTousLesUtilisateurs)
         DetruisClient(kParentMachine32);
     const UniChaine racine = pourTousLesUtilisateurs ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\";
-    PrefsGeneralesQt(racine + kCleClientsNatifs + UniChaine(kNomClientNatif), 0, 1,
-                     PrefsGeneralesQt::NativeFormat)
-        .Mets(".", cheminManifesteClientNatif);
-    return EstClientNatifInstalle();
+    PrefsGeneralesQt cle(racine + kCleClientsNatifs + UniChaine(kNomClientNatif), 0, 1,
+                         PrefsGeneralesQt::NativeFormat);
+    cle.Mets(".", cheminManifesteClientNatif);
+    // Read back from this very hive: the other one may hold a registration
+    // already, which would hide a refused write.
+    return cle.Donne(".") == cheminManifesteClientNatif && EstClientNatifInstalle();
 }
 
 bool IntegrationThunderbirdWin::DesinstalleClientNatif(bool pourTousLesUtilisateurs) {

@@ -1,18 +1,19 @@
 #include "PseudoPrefsVireline.h"
 
 #include "FichierJsonPartage.h"
+#include "JournalAbs.h"
 #include "Machine.h"
 
 #include <iostream>
+#include <mutex>
 
 using nlohmann::json;
 
 namespace {
 
-QString Fichier() {
-    const QString dossier = Machine::DossierAgent();
-    return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/pseudoprefs.json");
-}
+std::mutex verrouRefus;
+unsigned refusees = 0;
+std::string derniereErreur;
 
 QString VerifiePrefs(const json& document) {
     if (!document.is_object())
@@ -26,7 +27,8 @@ QString VerifiePrefs(const json& document) {
 }
 
 FichierJsonPartage Stockage() {
-    return FichierJsonPartage(Fichier(), QStringLiteral("Pseudo-préférences"), VerifiePrefs);
+    return FichierJsonPartage(PseudoPrefsVireline::Fichier(), QStringLiteral("Pseudo-préférences"),
+                              VerifiePrefs);
 }
 
 // The JSON library refuses to write a key that is not valid UTF-8.
@@ -59,10 +61,32 @@ bool PseudoPrefsVireline::DonneValeurPrefBooleen(const std::string& cleUtf8, boo
 bool PseudoPrefsVireline::EcrisValeurPrefBooleen(const std::string& cleUtf8, bool valeur) {
     if (!EstCleValide(cleUtf8))
         return false;
-    return Stockage().Modifie([&](json& prefs) {
-        prefs[cleUtf8] = valeur;
+    const FichierJsonPartage stockage = Stockage();
+    if (stockage.Modifie([&](json& prefs) {
+            prefs[cleUtf8] = valeur;
+            return true;
+        }))
         return true;
-    });
+    const QString erreur = (Fichier().isEmpty() ? QStringLiteral("(sans machine)") : Fichier()) +
+                           QStringLiteral(" : ") + stockage.Erreur();
+    {
+        std::lock_guard<std::mutex> garde(verrouRefus);
+        ++refusees;
+        derniereErreur = erreur.toStdString();
+    }
+    Journal::EcritEchec(QStringLiteral("pseudo-préférence « %1 » non enregistrée : %2")
+                            .arg(QString::fromStdString(cleUtf8), erreur));
+    return false;
+}
+
+unsigned PseudoPrefsVireline::EcrituresRefusees() {
+    std::lock_guard<std::mutex> garde(verrouRefus);
+    return refusees;
+}
+
+std::string PseudoPrefsVireline::DerniereErreur() {
+    std::lock_guard<std::mutex> garde(verrouRefus);
+    return derniereErreur;
 }
 
 std::vector<std::string> PseudoPrefsVireline::DonneCles() {
@@ -88,4 +112,17 @@ bool PseudoPrefsVireline::EnleveValeurPref(const std::string& cleUtf8) {
 
 std::string PseudoPrefsVireline::VerifieStockage(bool ecriture) {
     return Stockage().Verifie(ecriture).toStdString();
+}
+
+QString PseudoPrefsVireline::Fichier() {
+    const QString dossier = Machine::DossierAgent();
+    return dossier.isEmpty() ? QString() : dossier + QStringLiteral("/pseudoprefs.json");
+}
+
+CopiesSecours::Bilan PseudoPrefsVireline::RestaureStockage() {
+    return Stockage().Restaure();
+}
+
+bool PseudoPrefsVireline::CopieSaine() {
+    return Stockage().CopieSaine();
 }

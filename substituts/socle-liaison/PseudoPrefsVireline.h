@@ -6,6 +6,9 @@
 // that cannot be read is reported on stderr, answers the defaults and is never
 // overwritten.
 
+#include "CopiesSecours.h"
+
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,14 @@ public:
     // The value last written under the key, by any process; `defaut` when there is
     // none or the store cannot be read.
     static bool DonneValeurPrefBooleen(const std::string& cleUtf8, bool defaut);
-    // True once the value is saved. An empty or invalid UTF-8 key is refused.
+    // True once the value is saved. An empty or invalid UTF-8 key is refused. A
+    // store that cannot be written is journaled ("Échec : …") and counted.
     static bool EcrisValeurPrefBooleen(const std::string& cleUtf8, bool valeur);
+    // How many writes this process had refused by the store, and why the last one
+    // was: a caller that does not look at each answer (the module setting its run
+    // markers) is checked after the fact.
+    static unsigned EcrituresRefusees();
+    static std::string DerniereErreur();
 
     // Every key written, in byte order; none when the store cannot be read.
     static std::vector<std::string> DonneCles();
@@ -26,4 +35,9 @@ public:
     // `ecriture`, when it can also be written (it is saved again as it is);
     // else the file and what is wrong with it.
     static std::string VerifieStockage(bool ecriture);
+
+    // The store's host path; its last sound copy put back when it is damaged (CopiesSecours).
+    static QString Fichier();
+    static CopiesSecours::Bilan RestaureStockage();
+    static bool CopieSaine();
 };

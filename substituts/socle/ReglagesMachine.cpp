@@ -1,5 +1,6 @@
 #include "ReglagesMachine.h"
 
+#include "CopiesSecours.h"
 #include "FichiersHote.h"
 #include "Machine.h"
 #include "VerrouFichier.h"
@@ -7,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <iostream>
@@ -57,6 +60,76 @@ bool PeutUtiliser(const QString& fichier) {
     return false;
 }
 
+// Keys and values that this writer puts in an INI text exactly as QSettings reads them back.
+bool EstSimple(const QString& texte, bool cle) {
+    static const QRegularExpression simpleCle(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    static const QRegularExpression simpleValeur(
+        QStringLiteral("^([A-Za-z0-9_.:@+-][A-Za-z0-9_.:@+ -]*[A-Za-z0-9_.:@+-]|[A-Za-z0-9_.:@+-])?$"));
+    return (cle ? simpleCle : simpleValeur).match(texte).hasMatch();
+}
+
+// The settings file with `cle` set to `valeur`, as INI text: every key read, by group.
+QString TexteReglages(const QString& fichier, const QString& cle, const QString& valeur, QString& texte) {
+    QMap<QString, QMap<QString, QString>> groupes;
+    // "agent/integration/Thunderbird" is "integration\Thunderbird" in the group [agent].
+    const auto ajoute = [&](const QString& chemin, const QString& texteValeur) {
+        QStringList noms = chemin.split(QLatin1Char('/'));
+        const QString groupe = noms.size() == 1 ? QStringLiteral("General") : noms.takeFirst();
+        for (const QString& nom : noms + QStringList{groupe}) {
+            if (!EstSimple(nom, true))
+                return false;
+        }
+        if (!EstSimple(texteValeur, false))
+            return false;
+        groupes[groupe][noms.join(QLatin1Char('\\'))] = texteValeur;
+        return true;
+    };
+    Reglages s(fichier);
+    for (const QString& existante : s.allKeys()) {
+        if (existante != cle && !ajoute(existante, s.value(existante).toString()))
+            return QStringLiteral("le réglage « %1 » ne peut pas être récrit tel quel").arg(existante);
+    }
+    if (!ajoute(cle, valeur))
+        return QStringLiteral("le réglage « %1 » ne peut pas prendre la valeur « %2 »").arg(cle, valeur);
+    for (auto groupe = groupes.cbegin(); groupe != groupes.cend(); ++groupe) {
+        texte += QLatin1Char('[') + groupe.key() + QStringLiteral("]\n");
+        for (auto entree = groupe->cbegin(); entree != groupe->cend(); ++entree)
+            texte += entree.key() + QLatin1Char('=') + entree.value() + QLatin1Char('\n');
+    }
+    return {};
+}
+
+// Why a settings text is damaged: empty (a write that never finished) or a line
+// that is neither a group, a setting, a comment nor blank.
+QString Defaut(const QByteArray& octets) {
+    if (octets.trimmed().isEmpty())
+        return QStringLiteral("fichier vide, les réglages sont perdus");
+    const QList<QByteArray> lignes = octets.split('\n');
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QByteArray ligne = lignes[i].trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(';') || ligne.startsWith('#') ||
+            (ligne.startsWith('[') && ligne.endsWith(']')) || ligne.contains('='))
+            continue;
+        return QStringLiteral("ligne %1 incomprise").arg(i + 1);
+    }
+    return {};
+}
+
+// The damage of the settings file as it is now; empty when it is sound or absent.
+QString LisDefaut(const QString& fichier) {
+    QByteArray octets;
+    QString erreur;
+    switch (FichiersHote::Lis(fichier, kTailleMaximale, octets, erreur)) {
+    case FichiersHote::Absent:
+        return {};
+    case FichiersHote::Refuse:
+        return QStringLiteral("lecture impossible (%1)").arg(erreur);
+    case FichiersHote::Lu:
+        break;
+    }
+    return Defaut(octets);
+}
+
 } // namespace
 
 QString NomUtilisateur() {
@@ -88,19 +161,24 @@ bool MetsReglageAgent(const QString& cle, const QString& valeur) {
         Signale(fichier, QStringLiteral("dossier impossible à créer"));
         return false;
     }
-    // Every writer takes this lock first, so a QSettings lock file found while
-    // holding it was left by a killed process: it must not hold this one up.
+    // Every writer takes this lock first.
     VerrouFichier verrou(fichier + QStringLiteral(".verrou"));
     if (!verrou.Prends(VerrouFichier::kAttenteStockageMs)) {
         Signale(fichier, QStringLiteral("modification refusée : ") + verrou.Erreur());
         return false;
     }
-    QFile::remove(fichier + QStringLiteral(".lock"));
-    Reglages s(fichier);
-    s.setValue(QStringLiteral("agent/") + cle, valeur);
-    s.sync();
-    if (s.status() != QSettings::NoError) {
-        Signale(fichier, QStringLiteral("écriture impossible"));
+    if (const QString defaut = LisDefaut(fichier); !defaut.isEmpty()) {
+        Signale(fichier, defaut + QStringLiteral(" ; le fichier est laissé tel quel"));
+        return false;
+    }
+    QString texte;
+    if (const QString raison = TexteReglages(fichier, QStringLiteral("agent/") + cle, valeur, texte);
+        !raison.isEmpty()) {
+        Signale(fichier, raison + QStringLiteral(" ; le fichier est laissé tel quel"));
+        return false;
+    }
+    if (QString erreur; !CopiesSecours::Remplace(fichier, texte.toUtf8(), erreur)) {
+        Signale(fichier, erreur);
         return false;
     }
     return true;
@@ -129,7 +207,30 @@ QString VerifieFichiers() {
             !raison.isEmpty())
             return fichier + QStringLiteral(" : ") + raison;
     }
+    const QString fichier = FichierAgent();
+    if (const QString defaut = fichier.isEmpty() ? QString() : LisDefaut(fichier); !defaut.isEmpty())
+        return fichier + QStringLiteral(" : ") + defaut;
     return {};
+}
+
+CopiesSecours::Bilan Restaure() {
+    const QString fichier = FichierAgent();
+    // A link in the file's place is reported by the restore, before any lock file is made beside it.
+    if (fichier.isEmpty() || !FichiersHote::VerifieFichierMachine(fichier).isEmpty())
+        return CopiesSecours::Restaure(fichier, kTailleMaximale, Defaut);
+    VerrouFichier verrou(fichier + QStringLiteral(".verrou"));
+    if (!verrou.Prends(VerrouFichier::kAttenteStockageMs))
+        return CopiesSecours::Bilan{CopiesSecours::Bilan::Irreparable, QStringLiteral("verrouillé"),
+                                    verrou.Erreur()};
+    return CopiesSecours::Restaure(fichier, kTailleMaximale, Defaut);
+}
+
+bool CopieSaine() {
+    return CopiesSecours::CopieSaine(FichierAgent(), kTailleMaximale, Defaut);
+}
+
+QString Fichier() {
+    return FichierAgent();
 }
 
 } // namespace ReglagesMachine

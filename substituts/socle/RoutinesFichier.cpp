@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <climits>
 #include <unistd.h>
 
@@ -54,7 +53,7 @@ bool LisOctets(const UniChemin& chemin, QByteArray& octets) {
     return !hote.isEmpty() && FichiersHote::Lis(hote, INT_MAX, octets, erreur) == FichiersHote::Lu;
 }
 
-bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets, Attente attente) {
+bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets) {
     const QString hote = CheminHote(chemin);
     const auto echec = [&](const QString& raison) {
         Journal::EcritEchec(
@@ -73,15 +72,8 @@ bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets, Attente atte
         return echec(QStringLiteral("le fichier est en lecture seule"));
     if (!QDir().mkpath(QFileInfo(hote).absolutePath()))
         return echec(QStringLiteral("son dossier ne peut pas être créé"));
-    if (attente == SansAttendre) {
-        QString erreur;
-        return FichiersHote::Remplace(hote, octets, erreur) || echec(erreur);
-    }
-    QSaveFile f(hote);
-    if (!f.open(QIODevice::WriteOnly))
-        return echec(f.errorString());
-    f.write(octets);
-    return f.commit() || echec(f.errorString());
+    QString erreur;
+    return FichiersHote::Remplace(hote, octets, erreur) || echec(erreur);
 }
 
 bool CopieFichier(const UniChemin& source, const UniChemin& cible) {

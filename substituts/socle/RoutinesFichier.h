@@ -37,12 +37,11 @@ bool MetsLectureSeule(const UniChemin& chemin, bool lectureSeule);
 
 // Whole content of a file, or false when it cannot be read.
 bool LisOctets(const UniChemin& chemin, QByteArray& octets);
-// How long a write waits. A stored file waits until it is on the disk, so that
-// nothing done next rests on a write that a crash could undo; a copy made for
-// a report, made again at every run, does not wait.
-enum Attente { JusquAuDisque, SansAttendre };
-// Writes a whole file atomically (new file, then rename), creating its folders.
-bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets, Attente attente = JusquAuDisque);
+// Writes a whole file through FichiersHote::Remplace (every byte, synced, then
+// renamed, its folder synced), creating its folders: true only once it is on the
+// disk, so that nothing done next rests on a write that a crash could undo.
+// A failure is journaled as "Échec : écriture impossible : <path> (<cause>)".
+bool EcrisOctets(const UniChemin& chemin, const QByteArray& octets);
 
 // The host path behind a Windows path; empty when it has none.
 QString CheminHote(const UniChemin& chemin);

@@ -161,6 +161,14 @@ QString Bureau::VerifieFichier() {
     return Stockage().Verifie(false);
 }
 
+CopiesSecours::Bilan Bureau::Restaure() {
+    return Stockage().Restaure();
+}
+
+bool Bureau::CopieSaine() {
+    return Stockage().CopieSaine();
+}
+
 QString Bureau::CheminExecutable(HWND fenetre) {
     for (const Fenetre& f : Fenetres()) {
         if (f.poignee == fenetre)

@@ -11,6 +11,7 @@
 // twice, so the handle of a closed window stays unknown. "prochainIdentifiant" may
 // be left out of a hand-written file.
 
+#include "CopiesSecours.h"
 #include "TypesWin32.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // Empty when the desktop file can be read and has the right shape; else the
     // file and what is wrong with it.
     static QString VerifieFichier();
+    // Puts the desktop file's last sound copy back when it is damaged (CopiesSecours).
+    static CopiesSecours::Bilan Restaure();
+    static bool CopieSaine();
     // The host path of the desktop's file; empty without a machine.
     static QString Fichier();
     // Windows path of the executable that owns the window; empty for an unknown window.

@@ -1,12 +1,12 @@
 #include "FichierJsonPartage.h"
 
+#include "CopiesSecours.h"
 #include "FichiersHote.h"
 #include "ImbricationJson.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -41,6 +41,23 @@ void FichierJsonPartage::Signale(const QString& probleme, const char* suite) con
               << probleme.toStdString() << suite << '\n';
 }
 
+QString FichierJsonPartage::Analyse(const QByteArray& octets, nlohmann::json& document) const {
+    // Every document written holds at least "{}": an empty file is a write that never finished.
+    if (octets.trimmed().isEmpty())
+        return QStringLiteral("fichier vide, le document est perdu");
+    if (!ImbricationJson::EstRaisonnable(octets.constData(), static_cast<std::size_t>(octets.size())))
+        return QStringLiteral("JSON imbriqué sur plus de %1 niveaux")
+            .arg(ImbricationJson::kProfondeurMaximale);
+    try {
+        document = nlohmann::json::parse(octets.begin(), octets.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        return QStringLiteral("JSON invalide à l’octet %1").arg(e.byte);
+    }
+    if (const QString raison = verification(document); !raison.isEmpty())
+        return QStringLiteral("contenu inattendu (%1)").arg(raison);
+    return {};
+}
+
 std::shared_ptr<const nlohmann::json> FichierJsonPartage::Lis() const {
     if (chemin.isEmpty()) {
         Signale(QStringLiteral("aucune machine n’est choisie"));
@@ -68,22 +85,9 @@ std::shared_ptr<const nlohmann::json> FichierJsonPartage::Lis() const {
         if (derniere != dernieres.end() && derniere->second.octets == octets)
             return derniere->second.document;
     }
-    if (!ImbricationJson::EstRaisonnable(octets.constData(), static_cast<std::size_t>(octets.size()))) {
-        Signale(
-            QStringLiteral("JSON imbriqué sur plus de %1 niveaux").arg(ImbricationJson::kProfondeurMaximale),
-            kLaisse);
-        return nullptr;
-    }
     auto document = std::make_shared<nlohmann::json>();
-    try {
-        *document = nlohmann::json::parse(octets.begin(), octets.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        Signale(QStringLiteral("JSON invalide à l’octet %1").arg(e.byte), kLaisse);
-        return nullptr;
-    }
-    raison = verification(*document);
-    if (!raison.isEmpty()) {
-        Signale(QStringLiteral("contenu inattendu (%1)").arg(raison), kLaisse);
+    if (const QString defaut = Analyse(octets, *document); !defaut.isEmpty()) {
+        Signale(defaut, kLaisse);
         return nullptr;
     }
     std::lock_guard<std::mutex> garde(verrouLectures);
@@ -138,10 +142,8 @@ bool FichierJsonPartage::Enregistre(std::shared_ptr<const nlohmann::json> docume
                 kLaisse);
         return false;
     }
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texte.data(), static_cast<qint64>(texte.size())) < 0 ||
-        !f.commit()) {
-        Signale(QStringLiteral("écriture impossible (%1)").arg(f.errorString()));
+    if (QString raison; !CopiesSecours::Remplace(chemin, QByteArray::fromStdString(texte), raison)) {
+        Signale(raison, kLaisse);
         return false;
     }
     // The document just written is the file's: the next read compares its bytes, not parses them.
@@ -155,4 +157,26 @@ bool FichierJsonPartage::Enregistre(std::shared_ptr<const nlohmann::json> docume
 QString FichierJsonPartage::Verifie(bool ecriture) const {
     const bool bon = ecriture ? Modifie([](nlohmann::json&) { return true; }) : Lis() != nullptr;
     return bon ? QString() : (chemin.isEmpty() ? QStringLiteral("(sans fichier)") : chemin) + " : " + erreur;
+}
+
+CopiesSecours::Controle FichierJsonPartage::Controle() const {
+    return [this](const QByteArray& octets) {
+        nlohmann::json document;
+        return Analyse(octets, document);
+    };
+}
+
+CopiesSecours::Bilan FichierJsonPartage::Restaure() const {
+    // A link in the file's place is reported by the restore, before any lock file is made beside it.
+    if (chemin.isEmpty() || !FichiersHote::VerifieFichierMachine(chemin).isEmpty())
+        return CopiesSecours::Restaure(chemin, kTailleMaximale, Controle());
+    VerrouFichier verrou(chemin + QStringLiteral(".lock"));
+    if (!verrou.Prends(VerrouFichier::kAttenteStockageMs))
+        return CopiesSecours::Bilan{CopiesSecours::Bilan::Irreparable, QStringLiteral("verrouillé"),
+                                    verrou.Erreur()};
+    return CopiesSecours::Restaure(chemin, kTailleMaximale, Controle());
+}
+
+bool FichierJsonPartage::CopieSaine() const {
+    return CopiesSecours::CopieSaine(chemin, kTailleMaximale, Controle());
 }

@@ -1,11 +1,13 @@
 #pragma once
 // A JSON document kept in one file of the machine folder and shared by every
 // process of the machine: changes are made under a lock file and saved
-// atomically (new file, then rename), so a reader always sees a whole committed
-// document. A file that cannot be read or that does not hold the expected
-// document is reported on stderr and never overwritten: a link (or a file in a
-// linked folder), a special file, a file over 1 MiB or nested deeper than any
-// real store. A document is parsed again only when the file's bytes changed.
+// atomically (FichiersHote::Remplace), so a reader always sees a whole committed
+// document, then copied under <machine>/copies/ (CopiesSecours). A file that cannot be read or that does not
+// hold the expected document is reported on stderr and never overwritten: a link (or a file in a linked
+// folder), a special file, a file over 1 MiB or nested deeper than any real store, and an empty file (an
+// absent one is an empty document). A document is parsed again only when the file's bytes changed.
+
+#include "CopiesSecours.h"
 
 #include <QString>
 #include <functional>
@@ -38,11 +40,19 @@ public:
     // the file and what is wrong with it.
     QString Verifie(bool ecriture) const;
 
+    // Puts the last sound copy back when the file is damaged, under the lock.
+    CopiesSecours::Bilan Restaure() const;
+    // Whether the file has a sound copy to put back.
+    bool CopieSaine() const;
+
     // The last problem reported by this object, in words for a message.
     const QString& Erreur() const { return erreur; }
 
 private:
     bool Enregistre(std::shared_ptr<const nlohmann::json> document) const;
+    // Why the bytes are not the expected document (empty when they are), and the document.
+    QString Analyse(const QByteArray& octets, nlohmann::json& document) const;
+    CopiesSecours::Controle Controle() const;
     void Signale(const QString& probleme, const char* suite = "") const;
 
     QString chemin;

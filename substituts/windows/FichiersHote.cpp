@@ -3,6 +3,8 @@
 #include "Machine.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -377,21 +380,56 @@ int CreeVoisin(const QString& chemin, mode_t droits, QString& voisin) {
     return -1;
 }
 
-bool EcrisTout(int descripteur, const QByteArray& octets) {
+// Every byte, or the reason why not: a short write that makes no progress is a full disk.
+bool EcrisTout(int descripteur, const QByteArray& octets, QString& erreur) {
     qint64 ecrits = 0;
     while (ecrits < octets.size()) {
         const ssize_t n =
             ::write(descripteur, octets.constData() + ecrits, static_cast<size_t>(octets.size() - ecrits));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            erreur = QStringLiteral("écriture impossible (%1)")
+                         .arg(n < 0 ? TexteErreur(errno) : QStringLiteral("rien n’a pu être écrit"));
             return false;
+        }
         ecrits += n;
     }
     return true;
 }
 
+// Writes the new file's bytes and brings them to the disk; the descriptor is closed.
+bool Termine(int descripteur, const struct stat* ancien, const QByteArray& octets, QString& erreur) {
+    bool fait = true;
+    // The rights given at creation pass through the umask; the old file's are kept whole.
+    if (ancien != nullptr && ::fchmod(descripteur, ancien->st_mode & 07777) != 0) {
+        erreur = QStringLiteral("droits impossibles à reprendre (%1)").arg(TexteErreur(errno));
+        fait = false;
+    }
+    fait = fait && EcrisTout(descripteur, octets, erreur);
+    // A failed sync may have dropped the data: it is never taken for done.
+    if (fait && ::fdatasync(descripteur) != 0) {
+        erreur = QStringLiteral("synchronisation impossible (%1)").arg(TexteErreur(errno));
+        fait = false;
+    }
+    if (::close(descripteur) != 0 && fait) {
+        erreur = QStringLiteral("fermeture impossible (%1)").arg(TexteErreur(errno));
+        fait = false;
+    }
+    return fait;
+}
+
 } // namespace
+
+bool SynchroniseDossier(const QString& dossier, QString& erreur) {
+    const int descripteur = ::open(Local(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool fait = descripteur >= 0 && ::fsync(descripteur) == 0;
+    if (!fait)
+        erreur = TexteErreur(errno);
+    if (descripteur >= 0)
+        ::close(descripteur);
+    return fait;
+}
 
 bool Remplace(const QString& chemin, const QByteArray& octets, QString& erreur) {
     struct stat etat {};
@@ -403,22 +441,45 @@ bool Remplace(const QString& chemin, const QByteArray& octets, QString& erreur) 
     QString voisin;
     const int descripteur = CreeVoisin(chemin, existe ? (etat.st_mode & 07777) : 0666, voisin);
     if (descripteur < 0) {
-        erreur = TexteErreur(errno);
+        erreur = QStringLiteral("fichier temporaire impossible à créer (%1)").arg(TexteErreur(errno));
         return false;
     }
-    // The rights given at creation pass through the umask; the old file's are kept whole.
-    bool fait =
-        (!existe || ::fchmod(descripteur, etat.st_mode & 07777) == 0) && EcrisTout(descripteur, octets);
-    if (!fait)
-        erreur = TexteErreur(errno);
-    fait = ::close(descripteur) == 0 && fait;
-    if (fait && ::rename(Local(voisin).constData(), Local(chemin).constData()) != 0) {
-        erreur = TexteErreur(errno);
-        fait = false;
-    }
-    if (!fait)
+    if (!Termine(descripteur, existe ? &etat : nullptr, octets, erreur) ||
+        ::rename(Local(voisin).constData(), Local(chemin).constData()) != 0) {
+        if (erreur.isEmpty())
+            erreur = QStringLiteral("remplacement impossible (%1)").arg(TexteErreur(errno));
         ::unlink(Local(voisin).constData());
-    return fait;
+        return false;
+    }
+    // Until its folder reaches the disk, the rename may be lost with the power.
+    QString raison;
+    if (!SynchroniseDossier(QFileInfo(chemin).absolutePath(), raison)) {
+        erreur = QStringLiteral("dossier impossible à synchroniser (%1) ; le nouveau contenu est en place")
+                     .arg(raison);
+        return false;
+    }
+    return true;
+}
+
+bool EstTemporaireAbandonne(const QString& nom) {
+    static const QRegularExpression modele(QStringLiteral("^.+\\.(\\d+)-\\d+\\.nouveau$"));
+    const QRegularExpressionMatch trouve = modele.match(nom);
+    if (!trouve.hasMatch())
+        return false;
+    const pid_t processus = static_cast<pid_t>(trouve.captured(1).toLongLong());
+    // Still written by a living process: its rename will take it.
+    return processus > 0 && ::kill(processus, 0) != 0 && errno == ESRCH;
+}
+
+QStringList NettoieTemporaires(const QString& dossier) {
+    QStringList enleves;
+    for (const QString& nom : Noms(dossier)) {
+        const QString chemin = dossier + QLatin1Char('/') + nom;
+        if (EstTemporaireAbandonne(nom) && SorteDe(chemin) == Ordinaire &&
+            ::unlink(Local(chemin).constData()) == 0)
+            enleves << nom;
+    }
+    return enleves;
 }
 
 bool DetruisArbre(const QString& chemin) {

@@ -86,10 +86,21 @@ bool DesigneEncore(const QString& chemin, const Identite& identite);
 // The bytes in one write, so that lines of several processes never mix.
 bool EcrisUneFois(int descripteur, const QByteArray& octets, QString& erreur);
 
-// Replaces the regular file (or creates it) by a new one written beside it and
-// renamed over it: a reader sees the old bytes or the new, never a part. It
-// keeps the rights of the file it replaces. Not waited on to reach the disk.
+// Replaces the regular file (or creates it) by a new one written beside it
+// (`<name>.<pid>-<n>.nouveau`): every byte written, the data synced, then renamed
+// over it, and its folder synced. A reader sees the old bytes or the new, never a
+// part. It keeps the rights of the file it replaces. On a failure before the
+// rename, the old file stays as it was and the new one is removed; `erreur`
+// gives the cause. A sync that fails is a failure: the data may not be there.
 bool Remplace(const QString& chemin, const QByteArray& octets, QString& erreur);
+// Brings a folder's entries (a rename in it) to the disk.
+bool SynchroniseDossier(const QString& dossier, QString& erreur);
+
+// Whether a name is a new file of Remplace whose process has ended: left behind
+// by a kill or a power cut, it will never be renamed.
+bool EstTemporaireAbandonne(const QString& nom);
+// Removes such files from a folder; the names removed.
+QStringList NettoieTemporaires(const QString& dossier);
 
 // Removes the folder and everything below it. A link met inside is removed as a
 // link and never followed; the folder itself must not be a link. True when the

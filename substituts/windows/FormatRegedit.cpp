@@ -346,10 +346,10 @@ void EcrisCle(const CleRegistre& cle, QString& chemin, QString& texte) {
 bool Lis(const QByteArray& octets, const QString& nomRacine, CleRegistre& racine, ErreurLecture& erreur) {
     CleRegistre lue(racine.Nom());
     try {
-        if (!octets.isEmpty()) {
-            const QStringList lignes = Lignes(octets);
-            Lecteur(lignes, nomRacine, lue).LisTout();
-        }
+        // Every hive written holds its header: an empty file is a write that never finished.
+        if (octets.isEmpty())
+            throw Echec{1, QStringLiteral("fichier vide, sans l’en-tête « %1 »").arg(kEntete)};
+        Lecteur(Lignes(octets), nomRacine, lue).LisTout();
     } catch (const Echec& echec) {
         erreur = ErreurLecture{echec.ligne, echec.raison};
         return false;

@@ -40,7 +40,8 @@ struct ErreurLecture {
 };
 
 // Reads a hive whose root key is named `nomRacine` ("HKEY_CURRENT_USER") into
-// `racine`. False, with the line and the reason, when the text is not such a hive.
+// `racine`. False, with the line and the reason, when the text is not such a hive
+// (an empty text included: a hive always has its header).
 bool Lis(const QByteArray& octets, const QString& nomRacine, CleRegistre& racine, ErreurLecture& erreur);
 
 QByteArray Ecris(const CleRegistre& racine, const QString& nomRacine);

@@ -1,5 +1,6 @@
 #include "Ruche.h"
 
+#include "CopiesSecours.h"
 #include "FichiersHote.h"
 #include "FormatRegedit.h"
 #include "Machine.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -57,18 +57,30 @@ void Signale(const QString& chemin, const QString& probleme) {
               << probleme.toStdString() << '\n';
 }
 
-LONG LisFichier(const QString& chemin, QByteArray& octets) {
+// `absent` tells a hive never written (an empty registry) from an empty file.
+LONG LisFichier(const QString& chemin, QByteArray& octets, bool* absent = nullptr) {
     if (const QString raison = FichiersHote::VerifieFichierMachine(chemin, kTailleMaximale);
         !raison.isEmpty()) {
         Signale(chemin, raison + QStringLiteral(" ; le fichier est laissé tel quel"));
         return ERROR_REGISTRY_IO_FAILED;
     }
     QString erreur;
-    if (FichiersHote::Lis(chemin, kTailleMaximale, octets, erreur) == FichiersHote::Refuse) {
+    const FichiersHote::Lecture lecture = FichiersHote::Lis(chemin, kTailleMaximale, octets, erreur);
+    if (lecture == FichiersHote::Refuse) {
         Signale(chemin, QStringLiteral("lecture impossible (%1)").arg(erreur));
         return ERROR_REGISTRY_IO_FAILED;
     }
+    if (absent != nullptr)
+        *absent = lecture == FichiersHote::Absent;
     return ERROR_SUCCESS;
+}
+
+QString DefautRuche(Ruche::Racine racine, const QByteArray& octets) {
+    CleRegistre lues(Ruche::Nom(racine));
+    FormatRegedit::ErreurLecture erreur;
+    if (FormatRegedit::Lis(octets, Ruche::Nom(racine), lues, erreur))
+        return {};
+    return QStringLiteral("ligne %1 : %2").arg(QString::number(erreur.ligne), erreur.raison);
 }
 
 // Records what the file holds now; the bytes stay only while they are needed to know it again.
@@ -94,10 +106,10 @@ bool EstInchangee(Lecture& derniere, const QString& chemin) {
 }
 
 std::shared_ptr<const CleRegistre> Analyse(Ruche::Racine racine, const QString& chemin,
-                                           const QByteArray& octets) {
+                                           const QByteArray& octets, bool absent) {
     auto lues = std::make_shared<CleRegistre>(Ruche::Nom(racine));
     FormatRegedit::ErreurLecture erreur;
-    if (FormatRegedit::Lis(octets, Ruche::Nom(racine), *lues, erreur))
+    if (absent || FormatRegedit::Lis(octets, Ruche::Nom(racine), *lues, erreur))
         return lues;
     Signale(chemin, QStringLiteral("ligne %1 : %2 ; le fichier est laissé tel quel")
                         .arg(QString::number(erreur.ligne), erreur.raison));
@@ -120,9 +132,10 @@ LONG LisSousVerrou(Ruche::Racine racine, std::shared_ptr<const CleRegistre>& cle
         if (!FichiersHote::DonneEmpreinte(chemin, empreinte))
             empreinte = FichiersHote::Empreinte{};
         QByteArray octets;
-        if (const LONG resultat = LisFichier(chemin, octets); resultat != ERROR_SUCCESS)
+        bool absent = false;
+        if (const LONG resultat = LisFichier(chemin, octets, &absent); resultat != ERROR_SUCCESS)
             return resultat;
-        Retiens(derniere, chemin, empreinte, octets, Analyse(racine, chemin, octets));
+        Retiens(derniere, chemin, empreinte, octets, Analyse(racine, chemin, octets, absent));
     }
     cles = derniere.cles;
     return cles ? ERROR_SUCCESS : ERROR_BADDB;
@@ -139,9 +152,8 @@ LONG Enregistre(Ruche::Racine racine, const QString& chemin, std::shared_ptr<con
                     .arg(FichiersHote::TexteTaille(kTailleMaximale)));
         return ERROR_REGISTRY_IO_FAILED;
     }
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-        Signale(chemin, QStringLiteral("écriture impossible (%1)").arg(f.errorString()));
+    if (QString erreur; !CopiesSecours::Remplace(chemin, octets, erreur)) {
+        Signale(chemin, erreur);
         return ERROR_REGISTRY_IO_FAILED;
     }
     // The keys just written are the file's: the next read needs no parse.
@@ -238,6 +250,24 @@ QString Ruche::Fichier(Racine racine) {
         return {};
     return machine + (racine == MachineLocale ? QStringLiteral("/registre/HKLM.reg")
                                               : QStringLiteral("/registre/HKCU.reg"));
+}
+
+CopiesSecours::Bilan Ruche::Restaure(Racine racine) {
+    std::lock_guard<std::recursive_mutex> garde(verrou);
+    const QString chemin = Fichier(racine);
+    std::unique_ptr<VerrouFichier> verrouFichier;
+    if (chemin.isEmpty() || !PrendsVerrou(chemin, verrouFichier))
+        return CopiesSecours::Bilan{CopiesSecours::Bilan::Irreparable, QStringLiteral("verrouillé"),
+                                    DerniereErreur()};
+    const auto controle = [racine](const QByteArray& octets) { return DefautRuche(racine, octets); };
+    const CopiesSecours::Bilan bilan = CopiesSecours::Restaure(chemin, kTailleMaximale, controle);
+    dernieres[racine] = Lecture{};
+    return bilan;
+}
+
+bool Ruche::CopieSaine(Racine racine) {
+    const auto controle = [racine](const QByteArray& octets) { return DefautRuche(racine, octets); };
+    return CopiesSecours::CopieSaine(Fichier(racine), kTailleMaximale, controle);
 }
 
 QString Ruche::DerniereErreur() {

@@ -8,13 +8,15 @@
 // file keeps its fingerprint (size, times, inode: FichiersHote::Empreinte),
 // and, for a file written within the clock's last tick, its bytes. Changes are
 // serialised between processes by a lock file beside the hive (HKLM.reg.lock)
-// and saved atomically: a new file, synced, then a rename. A hive
-// that cannot be parsed is reported on stderr with its line, answers
+// and saved atomically (FichiersHote::Remplace), then copied under
+// <machine>/copies/ (CopiesSecours). A hive that cannot be parsed (an empty file
+// included; an absent one is an empty registry) is reported on stderr with its line, answers
 // ERROR_BADDB, and is never overwritten. A hive file that is a link, sits in a
 // linked folder, is no regular file or is larger than 16 MiB is reported and
 // answers ERROR_REGISTRY_IO_FAILED, and nothing is written.
 
 #include "CleRegistre.h"
+#include "CopiesSecours.h"
 
 #include <QString>
 #include <functional>
@@ -56,6 +58,11 @@ public:
     private:
         std::unique_ptr<EnCours> enCours;
     };
+
+    // Puts the last sound copy back when the hive is damaged (CopiesSecours).
+    static CopiesSecours::Bilan Restaure(Racine racine);
+    // Whether the hive has a sound copy to put back.
+    static bool CopieSaine(Racine racine);
 
     // What went wrong last in this thread with a hive file, in words for a message.
     static QString DerniereErreur();

@@ -130,9 +130,10 @@ TEST_F(TestsMachinePartagee, UneEcritureBloqueeParUnAutreProcessusEstDite) {
     ASSERT_TRUE(verrou.Prends(0));
     const Execution ajout = Agent({"add", "thunderbird"});
     EXPECT_EQ(ajout.code, 1);
-    EXPECT_TRUE(ajout.sortie.endsWith(
-        "L’étape attend l’utilisateur : relancez la commande une fois fait.\n"
-        "  Attention : écriture refusée dans le registre : "
+    // The step whose write was refused is not done, whatever the other hive holds.
+    EXPECT_TRUE(ajout.sortie.contains(
+        "[3/6] Ajout du client de messagerie native… inachevée.\n"
+        "  Cause : écriture refusée dans le registre : "
         "HKEY_CURRENT_USER\\Software\\Mozilla\\NativeMessagingHosts\\com.brevalto.vireline, valeur « . » (" +
         Racine() +
         "/registre/HKCU.reg : modification refusée : verrou tenu par un autre processus depuis plus de 10 s "

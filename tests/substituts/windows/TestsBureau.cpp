@@ -122,7 +122,8 @@ TEST_F(TestsBureau, UnBureauCorrompuEstSignaleEtLaisseTelQuel) {
     };
     const Cas cas[] = {
         {"{\"fenetres\": [", "JSON invalide à l’octet 15"},
-        {"", "JSON invalide à l’octet 1"},
+        {"", "fichier vide, le document est perdu"},
+        {" \n", "fichier vide, le document est perdu"},
         {"[]", "contenu inattendu (le document n’est pas un objet)"},
         {R"({"fenetres": {}})", "contenu inattendu (« fenetres » n’est pas une liste)"},
         {R"({"fenetres": [{"identifiant": 0, "classe": "C", "executable": "C:\\a.exe"}]})",

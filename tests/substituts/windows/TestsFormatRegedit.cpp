@@ -128,7 +128,6 @@ TEST(FormatRegedit, LesAutresEncodagesEtFormesSeLisent) {
     EXPECT_EQ(Lis(QByteArray(sansMarque).replace("Windows Registry Editor Version 5.00", "REGEDIT4")),
               attendue);
     EXPECT_EQ(Lis("\xFF\xFE" + Utf16::VersOctets(QString::fromUtf8(utf8))), attendue);
-    EXPECT_EQ(Lis(QByteArray()), CleRegistre(kRacine));
 }
 
 TEST(FormatRegedit, UnTexteQuiNEstPasUneRucheEstRefuseAvecSaLigne) {
@@ -173,6 +172,9 @@ TEST(FormatRegedit, UnTexteQuiNEstPasUneRucheEstRefuseAvecSaLigne) {
         {"\xFF\xFE" + Utf16::VersOctets(QString::fromUtf8(entete)) + "\x41", 4,
          "UTF-16 tronqué (nombre impair d’octets)"},
         {Utf16::VersOctets(QString::fromUtf8(entete)), 1, "caractère nul dans la ligne"},
+        // A write that never finished: a hive always holds its header.
+        {QByteArray(), 1, "fichier vide, sans l’en-tête « Windows Registry Editor Version 5.00 »"},
+        {"\xFF\xFE", 1, "en-tête « Windows Registry Editor Version 5.00 » attendu"},
     };
     for (const Cas& c : cas) {
         CleRegistre racine(kRacine);
