@@ -75,3 +75,36 @@ TEST_F(TestsReglagesMachine, UnFichierDeReglagesQuiNEstPasOrdinaireEstRefuse) {
 }
 
 } // namespace
+
+namespace {
+
+// The settings are written whole by the agent itself: what it would not read
+// back exactly (a QSettings escape, a quote, a separator) is refused, and the
+// file stays as it was.
+TEST_F(TestsReglagesMachine, LesReglagesSEcriventEnEntierEtRefusentCeQuIlsNeReliraientPas) {
+    ASSERT_TRUE(ReglagesMachine::MetsReglageAgent("integration/Thunderbird", "1"));
+    ASSERT_TRUE(ReglagesMachine::MetsLangue(3));
+    const QString fichier = Machine::DossierAgent() + "/reglages.ini";
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ecrit = f.readAll();
+    f.close();
+    EXPECT_EQ(ecrit, "[agent]\nintegration\\Thunderbird=1\nlangue=3\n");
+    EXPECT_EQ(ReglagesMachine::DonneReglageAgent("integration/Thunderbird"), "1");
+    EXPECT_EQ(ReglagesMachine::Langue(), 3);
+    for (const auto& [cle, valeur] : {std::pair<const char*, const char*>{"a", "x;y"},
+                                      {"a", " espace"},
+                                      {"a", "guillemet\""},
+                                      {"a b", "1"},
+                                      {"é", "1"}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReglagesMachine::MetsReglageAgent(cle, valeur)) << cle << "=" << valeur;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("ne peut pas prendre la valeur"),
+                  std::string::npos);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), ecrit);
+        f.close();
+    }
+}
+
+} // namespace
