@@ -12,22 +12,55 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSettings>
 #include <iostream>
 
 namespace ReglagesMachine {
 
 namespace {
 
-// Settings files are UTF-8 text.
-struct Reglages : QSettings {
-    explicit Reglages(const QString& fichier) : QSettings(fichier, QSettings::IniFormat) {
-        setIniCodec("UTF-8");
-    }
-};
-
 // Far above a few settings; a larger file is refused before it is read.
 constexpr qint64 kTailleMaximale = 1024 * 1024;
+
+// The settings of an INI text (UTF-8), each under "group/key" ("agent/langue";
+// "integration\Thunderbird" in [agent] is "agent/integration/Thunderbird"), as
+// QSettings reads the plain keys and values this agent writes. Read here rather
+// than through QSettings, whose cache keeps a file rewritten within the same
+// clock tick at the same size as it was.
+QMap<QString, QString> AnalyseIni(const QByteArray& octets) {
+    QMap<QString, QString> reglages;
+    QString groupe;
+    for (const QByteArray& brute : octets.split('\n')) {
+        const QString ligne = QString::fromUtf8(brute).trimmed();
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char(';')) || ligne.startsWith(QLatin1Char('#')))
+            continue;
+        if (ligne.startsWith(QLatin1Char('[')) && ligne.endsWith(QLatin1Char(']'))) {
+            groupe = ligne.mid(1, ligne.size() - 2).trimmed();
+            continue;
+        }
+        const int egal = ligne.indexOf(QLatin1Char('='));
+        if (egal <= 0)
+            continue;
+        QString cle = ligne.left(egal).trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!groupe.isEmpty() && groupe != QLatin1String("General"))
+            cle = groupe + QLatin1Char('/') + cle;
+        QString valeur = ligne.mid(egal + 1).trimmed();
+        if (valeur.size() >= 2 && valeur.startsWith(QLatin1Char('"')) && valeur.endsWith(QLatin1Char('"')))
+            valeur = valeur.mid(1, valeur.size() - 2)
+                         .replace(QStringLiteral("\\\""), QStringLiteral("\""))
+                         .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        reglages[cle] = valeur;
+    }
+    return reglages;
+}
+
+// The settings of a file that PeutUtiliser accepted; none when it cannot be read.
+QMap<QString, QString> LisReglages(const QString& fichier) {
+    QByteArray octets;
+    QString erreur;
+    return FichiersHote::Lis(fichier, kTailleMaximale, octets, erreur) == FichiersHote::Lu
+               ? AnalyseIni(octets)
+               : QMap<QString, QString>();
+}
 
 void Signale(const QString& fichier, const QString& probleme) {
     std::cerr << "Réglages de l’agent : " << fichier.toStdString() << " : " << probleme.toStdString() << '\n';
@@ -84,10 +117,10 @@ QString TexteReglages(const QString& fichier, const QString& cle, const QString&
         groupes[groupe][noms.join(QLatin1Char('\\'))] = texteValeur;
         return true;
     };
-    Reglages s(fichier);
-    for (const QString& existante : s.allKeys()) {
-        if (existante != cle && !ajoute(existante, s.value(existante).toString()))
-            return QStringLiteral("le réglage « %1 » ne peut pas être récrit tel quel").arg(existante);
+    const QMap<QString, QString> existants = LisReglages(fichier);
+    for (auto existant = existants.cbegin(); existant != existants.cend(); ++existant) {
+        if (existant.key() != cle && !ajoute(existant.key(), existant.value()))
+            return QStringLiteral("le réglage « %1 » ne peut pas être récrit tel quel").arg(existant.key());
     }
     if (!ajoute(cle, valeur))
         return QStringLiteral("le réglage « %1 » ne peut pas prendre la valeur « %2 »").arg(cle, valeur);
@@ -115,29 +148,13 @@ QString Defaut(const QByteArray& octets) {
     return {};
 }
 
-// The damage of the settings file as it is now; empty when it is sound or absent.
-QString LisDefaut(const QString& fichier) {
-    QByteArray octets;
-    QString erreur;
-    switch (FichiersHote::Lis(fichier, kTailleMaximale, octets, erreur)) {
-    case FichiersHote::Absent:
-        return {};
-    case FichiersHote::Refuse:
-        return QStringLiteral("lecture impossible (%1)").arg(erreur);
-    case FichiersHote::Lu:
-        break;
-    }
-    return Defaut(octets);
-}
-
 } // namespace
 
 QString NomUtilisateur() {
     const QString fichier = FichierMachine();
     if (fichier.isEmpty() || !PeutUtiliser(fichier))
         return QStringLiteral("Utilisateur");
-    Reglages s(fichier);
-    const QString nom = s.value(QStringLiteral("machine/utilisateur")).toString();
+    const QString nom = LisReglages(fichier).value(QStringLiteral("machine/utilisateur"));
     // A name that would add path components is not a user name.
     if (nom.isEmpty() || nom.contains(QLatin1Char('\\')) || nom.contains(QLatin1Char('/')) || nom == "." ||
         nom == "..")
@@ -149,8 +166,7 @@ QString DonneReglageAgent(const QString& cle, const QString& defaut) {
     const QString fichier = FichierAgent();
     if (fichier.isEmpty() || !PeutUtiliser(fichier))
         return defaut;
-    Reglages s(fichier);
-    return s.value(QStringLiteral("agent/") + cle, defaut).toString();
+    return LisReglages(fichier).value(QStringLiteral("agent/") + cle, defaut);
 }
 
 bool MetsReglageAgent(const QString& cle, const QString& valeur) {
@@ -167,7 +183,7 @@ bool MetsReglageAgent(const QString& cle, const QString& valeur) {
         Signale(fichier, QStringLiteral("modification refusée : ") + verrou.Erreur());
         return false;
     }
-    if (const QString defaut = LisDefaut(fichier); !defaut.isEmpty()) {
+    if (const QString defaut = CopiesSecours::Examine(fichier, kTailleMaximale, Defaut); !defaut.isEmpty()) {
         Signale(fichier, defaut + QStringLiteral(" ; le fichier est laissé tel quel"));
         return false;
     }
@@ -208,7 +224,9 @@ QString VerifieFichiers() {
             return fichier + QStringLiteral(" : ") + raison;
     }
     const QString fichier = FichierAgent();
-    if (const QString defaut = fichier.isEmpty() ? QString() : LisDefaut(fichier); !defaut.isEmpty())
+    if (const QString defaut =
+            fichier.isEmpty() ? QString() : CopiesSecours::Examine(fichier, kTailleMaximale, Defaut);
+        !defaut.isEmpty())
         return fichier + QStringLiteral(" : ") + defaut;
     return {};
 }

@@ -57,11 +57,15 @@ bool Remplace(const QString& fichier, const QByteArray& octets, QString& erreur)
     return true;
 }
 
-Bilan Restaure(const QString& fichier, qint64 limite, const Controle& controle) {
+QString Examine(const QString& fichier, qint64 limite, const Controle& controle) {
     if (FichiersHote::SorteDe(fichier) == FichiersHote::Absente)
         return {};
     QByteArray octets;
-    const QString defaut = Defaut(fichier, limite, controle, octets);
+    return Defaut(fichier, limite, controle, octets);
+}
+
+Bilan Restaure(const QString& fichier, qint64 limite, const Controle& controle) {
+    const QString defaut = Examine(fichier, limite, controle);
     if (defaut.isEmpty())
         return {};
     Bilan bilan{Bilan::Irreparable, defaut, {}};

@@ -22,6 +22,10 @@ bool Remplace(const QString& fichier, const QByteArray& octets, QString& erreur)
 // Why bytes read from the store are no sound content of it; empty when they are.
 using Controle = std::function<QString(const QByteArray& octets)>;
 
+// What is wrong with the store as it is now: empty when it is sound, and when it
+// is absent (a machine that never had one).
+QString Examine(const QString& fichier, qint64 limite, const Controle& controle);
+
 struct Bilan {
     enum Issue { Sain, Restaure, Irreparable };
     Issue issue = Sain;

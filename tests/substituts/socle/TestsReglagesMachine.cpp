@@ -92,6 +92,13 @@ TEST_F(TestsReglagesMachine, LesReglagesSEcriventEnEntierEtRefusentCeQuIlsNeReli
     EXPECT_EQ(ecrit, "[agent]\nintegration\\Thunderbird=1\nlangue=3\n");
     EXPECT_EQ(ReglagesMachine::DonneReglageAgent("integration/Thunderbird"), "1");
     EXPECT_EQ(ReglagesMachine::Langue(), 3);
+    // Rewritten at once, at the same size, within one tick of the file system's
+    // clock: each read still sees the last write.
+    for (int langue : {1, 2, 1, 3, 2, 3}) {
+        ASSERT_TRUE(ReglagesMachine::MetsLangue(langue));
+        EXPECT_EQ(ReglagesMachine::Langue(), langue);
+    }
+    ASSERT_TRUE(ReglagesMachine::MetsLangue(3));
     for (const auto& [cle, valeur] : {std::pair<const char*, const char*>{"a", "x;y"},
                                       {"a", " espace"},
                                       {"a", "guillemet\""},
