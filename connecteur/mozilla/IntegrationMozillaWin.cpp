@@ -30,18 +30,19 @@ void IntegrationMozillaWin::InitialiseEmplacementLogiciel() {
                  true, true);
 }
 
-// Only the front window of the class shared by Firefox, Thunderbird and Postbox is examined.
+// Firefox, Thunderbird and Postbox share one window class: every window of it is
+// examined, since the one in front may belong to another of them.
 bool IntegrationMozillaWin::LogicielEstEnExecution() {
-    HWND fenetre = FindWindowW(u"MozillaWindowClass", nullptr);
-    if (fenetre == nullptr)
-        return false;
-    UniChaine executable;
-    const bool enExecution =
-        DonneNomEXEAPartirHWND(fenetre, executable, true) && executable.TerminePar(nomExecutable);
-    if (enExecution)
-        EcritJournal("IntegrationMozillaWin::LogicielEstEnExecution - VRAI < " + identifiant + " >", true,
-                     true);
-    return enExecution;
+    for (HWND fenetre = FindWindowExW(nullptr, nullptr, u"MozillaWindowClass", nullptr); fenetre != nullptr;
+         fenetre = FindWindowExW(nullptr, fenetre, u"MozillaWindowClass", nullptr)) {
+        UniChaine executable;
+        if (DonneNomEXEAPartirHWND(fenetre, executable, true) && executable.TerminePar(nomExecutable)) {
+            EcritJournal("IntegrationMozillaWin::LogicielEstEnExecution - VRAI < " + identifiant + " >", true,
+                         true);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The client version comes from its executable.

@@ -9,4 +9,8 @@ extern "C" {
 // case as Windows does; any class when `classe` is null. The title is not looked
 // at. nullptr when no window matches or the desktop cannot be read.
 HWND FindWindowW(LPCWSTR classe, LPCWSTR titre);
+// The same search among the top-level windows that follow `apres` in z-order
+// (from the first when null), as FindWindowExW with no parent; `parent` must be
+// null, as the desktop has no child windows.
+HWND FindWindowExW(HWND parent, HWND apres, LPCWSTR classe, LPCWSTR titre);
 }

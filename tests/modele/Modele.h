@@ -32,8 +32,6 @@ struct ClientModele {
 // Where sequences may go although the product and this model part there
 // (see TestsModele.cpp).
 struct EcartsPermis {
-    // One client opened while the other is open.
-    bool deuxClientsOuverts = false;
     // A client's profiles differing in whether the add-on is listed, enabled
     // or has its button.
     bool profilsEnDesaccord = false;

@@ -243,11 +243,6 @@ class ActeUtilisateur : public ActeSurUnClient {
 public:
     ActeUtilisateur(Client client_, Geste quoi_) : ActeSurUnClient(client_), quoi(quoi_) {}
 
-    void checkPreconditions(const Modele& modele) const override {
-        ActeSurUnClient::checkPreconditions(modele);
-        RC_PRE(modele.permis.deuxClientsOuverts || quoi != Ecrit || !modele.De(AutreClient(client)).ouvert);
-    }
-
 protected:
     QStringList Arguments() const override {
         switch (quoi) {
@@ -380,9 +375,6 @@ rc::Gen<ActeP> ActeSuivant(const Modele& modele) {
 // Where the product and the model part, the sequences of the first property
 // do not go; each disabled property below goes to one such place
 // (`scripts/modele --tout` runs them):
-// - the agent examines only the front window of the class Thunderbird and
-//   Postbox share: with both open it takes the one behind for closed (`running`
-//   false, and an add goes on into the open client's profiles);
 // - the agent takes the add-on as enabled when the last profile that lists it
 //   has it enabled, and the button as shown when any profile shows it, where
 //   the model asks both of every profile;
@@ -393,12 +385,6 @@ RC_GTEST_FIXTURE_PROP(MachineModele, SequencesDActes, ()) {
     // How often the sequences reach the end of an add, printed with the results.
     RC_TAG(Vu(Client::Thunderbird, "added") ? "Thunderbird added" : "-",
            Vu(Client::Postbox, "added") ? "Postbox added" : "-");
-}
-
-RC_GTEST_FIXTURE_PROP(MachineModele, DISABLED_SequencesDActesDeuxClientsOuverts, ()) {
-    EcartsPermis permis;
-    permis.deuxClientsOuverts = true;
-    rc::state::check(Modele::Initial(permis), *this, &ActeSuivant);
 }
 
 RC_GTEST_FIXTURE_PROP(MachineModele, DISABLED_SequencesDActesProfilsEnDesaccord, ()) {

@@ -21,16 +21,21 @@ protected:
     }
 };
 
-TEST_F(TestsMozillaWin, SeuleLaFenetreDeDevantCompte) {
+// Firefox, Thunderbird and Postbox share the window class: a client behind
+// another one's window is still running.
+TEST_F(TestsMozillaWin, ChaqueFenetreDeLaClasseCompte) {
     InstalleThunderbird();
     IntegrationThunderbirdWin integration("Thunderbird.Multiversions.x86", nullptr);
     EXPECT_FALSE(integration.LogicielEstEnExecution());
-    const HWND thunderbird = Bureau::OuvreFenetre("MozillaWindowClass", kThunderbirdExe);
     const HWND firefox = Bureau::OuvreFenetre("MozillaWindowClass", kFirefoxExe);
-    EXPECT_FALSE(integration.LogicielEstEnExecution()) << "Firefox is in front";
+    EXPECT_FALSE(integration.LogicielEstEnExecution());
     EXPECT_EQ(LignesVrai(), 0);
+    const HWND thunderbird = Bureau::OuvreFenetre("MozillaWindowClass", kThunderbirdExe);
+    const HWND postbox =
+        Bureau::OuvreFenetre("MozillaWindowClass", "C:\\Program Files\\Postbox\\postbox.exe");
+    EXPECT_TRUE(integration.LogicielEstEnExecution()) << "Postbox is in front, Thunderbird behind it";
+    Bureau::FermeFenetre(postbox);
     Bureau::FermeFenetre(firefox);
-    EXPECT_TRUE(integration.LogicielEstEnExecution());
     EXPECT_TRUE(integration.LogicielEstEnExecution());
     EXPECT_EQ(LignesVrai(), 2);
     Bureau::FermeFenetre(thunderbird);

@@ -50,6 +50,12 @@ TEST_F(TestsBureau, FindWindowWDonneLaFenetreDeLaClasseLaPlusEnAvant) {
     EXPECT_EQ(FindWindowW(u"Notepad", nullptr), blocNotes);
     EXPECT_EQ(FindWindowW(nullptr, nullptr), firefox);
     EXPECT_EQ(FindWindowW(u"MozillaDialogClass", nullptr), nullptr);
+    // The windows of a class one after the other, front first, as FindWindowExW gives them.
+    EXPECT_EQ(FindWindowExW(nullptr, nullptr, u"MozillaWindowClass", nullptr), firefox);
+    EXPECT_EQ(FindWindowExW(nullptr, firefox, u"MozillaWindowClass", nullptr), thunderbird);
+    EXPECT_EQ(FindWindowExW(nullptr, thunderbird, u"MozillaWindowClass", nullptr), nullptr);
+    EXPECT_EQ(FindWindowExW(nullptr, firefox, nullptr, nullptr), blocNotes);
+    EXPECT_EQ(FindWindowExW(firefox, nullptr, nullptr, nullptr), nullptr) << "no child windows";
     EXPECT_EQ(FindWindowW(u"", nullptr), nullptr);
 
     EXPECT_TRUE(Bureau::FermeFenetre(firefox));
