@@ -40,24 +40,21 @@ bool Modele::SeulementDesCopiesAbimees(Client client) const {
            GardeUneCopie(client);
 }
 
-bool Modele::ProfilsEnDesaccord(Client client) const {
-    const auto& profils = De(client).profils;
-    return std::any_of(profils.begin(), profils.end(), [&](const ProfilModele& p) {
-        return p.liste != profils.front().liste || p.active != profils.front().active ||
-               p.boutonAffiche != profils.front().boutonAffiche;
-    });
-}
-
 std::string Modele::Etat(Client client) const {
     if (!GardeUneCopie(client))
         return "not-added";
     const auto& profils = De(client).profils;
-    const bool complet =
-        enregistre && std::all_of(profils.begin(), profils.end(), [&](const ProfilModele& p) {
-            return p.copie == Copie::Actuelle && p.liste && p.active &&
-                   (!AttendBouton(client) || p.boutonAffiche);
-        });
-    return complet ? "added" : "incomplete";
+    // The add-on's state is the one of the last profile that lists it, in the
+    // order of the profile folders; the button counts when any profile shows it.
+    const auto dernier =
+        std::find_if(profils.rbegin(), profils.rend(), [](const ProfilModele& p) { return p.liste; });
+    const bool actif = dernier != profils.rend() && dernier->active;
+    const bool bouton =
+        !AttendBouton(client) ||
+        std::any_of(profils.begin(), profils.end(), [](const ProfilModele& p) { return p.boutonAffiche; });
+    const bool copies = std::all_of(profils.begin(), profils.end(),
+                                    [](const ProfilModele& p) { return p.copie == Copie::Actuelle; });
+    return enregistre && copies && actif && bouton ? "added" : "incomplete";
 }
 
 int Modele::Ajoute(Client client) {

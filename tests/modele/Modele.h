@@ -32,9 +32,6 @@ struct ClientModele {
 // Where sequences may go although the product and this model part there
 // (see TestsModele.cpp).
 struct EcartsPermis {
-    // A client's profiles differing in whether the add-on is listed, enabled
-    // or has its button.
-    bool profilsEnDesaccord = false;
     // A client holding damaged copies and no sound one.
     bool copiesToutesAbimees = false;
 };
@@ -70,8 +67,6 @@ struct Modele {
     // Damaged copies, and no sound one: the README does not say whether the
     // client then holds the connector.
     bool SeulementDesCopiesAbimees(Client client) const;
-
-    bool ProfilsEnDesaccord(Client client) const;
 
 private:
     bool GardeUneCopie(Client client) const;

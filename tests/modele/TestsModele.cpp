@@ -176,7 +176,6 @@ public:
     void checkPreconditions(const Modele& modele) const override {
         Modele apres = modele;
         Applique(apres);
-        RC_PRE(modele.permis.profilsEnDesaccord || !apres.ProfilsEnDesaccord(client));
         RC_PRE(modele.permis.copiesToutesAbimees || !apres.SeulementDesCopiesAbimees(client));
     }
 
@@ -375,9 +374,6 @@ rc::Gen<ActeP> ActeSuivant(const Modele& modele) {
 // Where the product and the model part, the sequences of the first property
 // do not go; each disabled property below goes to one such place
 // (`scripts/modele --tout` runs them):
-// - the agent takes the add-on as enabled when the last profile that lists it
-//   has it enabled, and the button as shown when any profile shows it, where
-//   the model asks both of every profile;
 // - a client whose only copies are damaged is `not-added` for the agent, which
 //   the README leaves open.
 RC_GTEST_FIXTURE_PROP(MachineModele, SequencesDActes, ()) {
@@ -385,12 +381,6 @@ RC_GTEST_FIXTURE_PROP(MachineModele, SequencesDActes, ()) {
     // How often the sequences reach the end of an add, printed with the results.
     RC_TAG(Vu(Client::Thunderbird, "added") ? "Thunderbird added" : "-",
            Vu(Client::Postbox, "added") ? "Postbox added" : "-");
-}
-
-RC_GTEST_FIXTURE_PROP(MachineModele, DISABLED_SequencesDActesProfilsEnDesaccord, ()) {
-    EcartsPermis permis;
-    permis.profilsEnDesaccord = true;
-    rc::state::check(Modele::Initial(permis), *this, &ActeSuivant);
 }
 
 RC_GTEST_FIXTURE_PROP(MachineModele, DISABLED_SequencesDActesCopiesToutesAbimees, ()) {
